@@ -1,0 +1,43 @@
+#pragma once
+// Pointer and key state. Front-ends queue events as they arrive (positions in the game's screen
+// pixels, y down); the world latches them once per step, so "down this frame" means "went down
+// since the previous step".
+#include <array>
+
+#include "platform/math.hpp"
+
+namespace platform {
+
+enum class Key { escape, left, right, up, down };
+constexpr int key_count = 5;
+// "Escape", "Left", "Right", "Up", "Down"; false for any other name.
+bool parse_key(const char* name, Key& out);
+
+class Input {
+public:
+    // Fed by front-ends between steps.
+    void pointer_moved(Vec2 screen_px) { pointer_ = screen_px; }
+    void pointer_pressed(Vec2 screen_px);
+    void pointer_released(Vec2 screen_px);
+    void key_pressed(Key k);
+    void key_released(Key k);
+
+    // Read by the game during a step.
+    Vec2 pointer_position() const { return pointer_; }
+    bool button_down() const { return down_; }  // went down this frame
+    bool button_up() const { return up_; }      // went up this frame
+    bool button_held() const { return held_; }
+    bool key_down(Key k) const { return key_down_[int(k)]; }
+    bool key_held(Key k) const { return key_held_[int(k)]; }
+
+    // Called by the world at the start of a step.
+    void latch();
+
+private:
+    Vec2 pointer_{};
+    bool held_ = false, down_ = false, up_ = false;
+    bool queued_down_ = false, queued_up_ = false;
+    std::array<bool, key_count> key_held_{}, key_down_{}, key_queued_{}, key_release_queued_{};
+};
+
+}  // namespace platform
