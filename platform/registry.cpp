@@ -25,6 +25,7 @@ std::string_view field_kind_name(FieldKind kind) {
         case FieldKind::clip: return "clip";
         case FieldKind::font: return "font";
         case FieldKind::list: return "list";
+        case FieldKind::record: return "record";
     }
     return "?";
 }

@@ -7,6 +7,7 @@
 //       t.field("moveY", &Door_script::moveY).method("iobj_remove", &Door_script::iobj_remove);
 //   }
 //   registry().add<Door_script>("Door_script");
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -28,7 +29,7 @@ struct SoundPath { std::string path; friend bool operator==(const SoundPath&, co
 struct ClipPath { std::string path; friend bool operator==(const ClipPath&, const ClipPath&) = default; };
 struct FontPath { std::string path; friend bool operator==(const FontPath&, const FontPath&) = default; };
 
-enum class FieldKind { boolean, integer, number, text, vec2, vec3, color, object, component, image, sound, clip, font, list };
+enum class FieldKind { boolean, integer, number, text, vec2, vec3, color, object, component, image, sound, clip, font, list, record };
 std::string_view field_kind_name(FieldKind kind);
 
 // What the loader offers a field setter: object paths and content files.
@@ -289,6 +290,53 @@ struct FieldTraits<Ref<T>> {
             ref = detail::remap_object(ref.get(), map);
         else
             ref = static_cast<T*>(detail::remap_component(ref.get(), map));
+    }
+};
+
+// Plain records held by value in a component (for example one entry of a sound table): a struct
+// with `static void describe(RecordBuilder<R>&)` listing its fields. In the scene a record is a
+// JSON object whose keys are those fields; keys it leaves out keep their defaults.
+template <class R>
+class RecordBuilder {
+public:
+    struct Member {
+        std::string name;
+        std::function<std::string(R&, const nlohmann::json&, FieldContext&)> set;
+    };
+    template <class M>
+    RecordBuilder& field(std::string name, M R::*member) {
+        members.push_back({std::move(name), [member](R& r, const nlohmann::json& v, FieldContext& ctx) {
+                               return FieldTraits<M>::from_json(v, r.*member, ctx);
+                           }});
+        return *this;
+    }
+    std::vector<Member> members;
+};
+
+template <class R>
+    requires requires(RecordBuilder<R>& b) { R::describe(b); }
+struct FieldTraits<R> {
+    static constexpr FieldKind kind = FieldKind::record;
+    static const std::vector<typename RecordBuilder<R>::Member>& members() {
+        static const auto table = [] {
+            RecordBuilder<R> b;
+            R::describe(b);
+            return b.members;
+        }();
+        return table;
+    }
+    static std::string from_json(const nlohmann::json& v, R& out, FieldContext& ctx) {
+        if (!v.is_object()) return detail::expect("an object");
+        R value{};
+        for (auto& [key, item] : v.items()) {
+            const auto& ms = members();
+            auto m = std::find_if(ms.begin(), ms.end(), [&](auto& x) { return x.name == key; });
+            if (m == ms.end()) return "unknown field " + key;
+            std::string fault = m->set(value, item, ctx);
+            if (!fault.empty()) return key + ": " + fault;
+        }
+        out = std::move(value);
+        return {};
     }
 };
 

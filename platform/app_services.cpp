@@ -1,0 +1,148 @@
+#include "platform/app_services.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/log.hpp"
+#include "platform/settings.hpp"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr std::string_view platform_names[] = {"android", "web", "ios", "other"};
+
+// Control characters shown as \xNN so a refused address cannot garble the log.
+std::string printable(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+// Why an address may not be opened, or empty when it may.
+std::string_view refusal(std::string_view url) {
+    if (url.empty()) return "empty address";
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f) return "control character in address";
+    size_t colon = url.find(':');
+    std::string scheme(url.substr(0, colon == std::string_view::npos ? 0 : colon));
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (scheme != "http" && scheme != "https" && scheme != "market") return "not an http, https or market address";
+    return {};
+}
+
+}  // namespace
+
+bool parse_running_platform(std::string_view name, RunningPlatform& out) {
+    for (size_t i = 0; i < std::size(platform_names); ++i) {
+        if (platform_names[i] == name) {
+            out = RunningPlatform(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view running_platform_name(RunningPlatform platform) {
+    size_t i = size_t(platform);
+    return i < std::size(platform_names) ? platform_names[i] : "?";
+}
+
+SystemUrlOpener::~SystemUrlOpener() { reap_finished(); }
+
+void SystemUrlOpener::reap_finished() {
+    std::erase_if(children_, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+bool SystemUrlOpener::open(const std::string& url) {
+    reap_finished();
+    char program[] = "xdg-open";
+    std::string arg = url;
+    char* argv[] = {program, arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        log::error("open_url: cannot start xdg-open: " + std::string(std::strerror(rc)));
+        return false;
+    }
+    children_.push_back(pid);
+    log::info("open_url: " + url);
+    return true;
+}
+
+bool RecordingUrlOpener::open(const std::string& url) {
+    opened_.push_back(url);
+    return true;
+}
+
+AppServices::AppServices(const Settings& settings, std::unique_ptr<UrlOpener> opener)
+    : package_identifier_(settings.get_string("package_identifier")), opener_(std::move(opener)) {}
+
+bool AppServices::open_url(const std::string& url) {
+    if (std::string_view why = refusal(url); !why.empty()) {
+        log::error("open_url: refused '" + printable(url) + "': " + std::string(why));
+        return false;
+    }
+    return opener_->open(url);
+}
+
+void AppServices::quit() {
+    log::info("quit requested");
+    quit_requested_ = true;
+}
+
+void AppServices::vibrate() {
+    ++vibrations_;
+    log::trace("vibrate");
+}
+
+int AppServices::random_int(int min, int max_exclusive) {
+    if (max_exclusive <= min) return min;
+    // Rejection sampling on the raw 32-bit engine output keeps the result unbiased.
+    const std::uint64_t span = std::uint64_t(std::int64_t(max_exclusive) - min);
+    const std::uint64_t limit = (std::uint64_t(1) << 32) / span * span;
+    std::uint64_t r;
+    do {
+        r = random_();
+    } while (r >= limit);
+    return int(std::int64_t(min) + std::int64_t(r % span));
+}
+
+bool AppServices::capture_screen(const std::string& path) {
+    if (!capture_hook) {
+        log::error("capture_screen: no screen to capture");
+        return false;
+    }
+    return capture_hook(path);
+}
+
+SpriteHandle AppServices::load_sprite(const std::string& path) {
+    if (!load_sprite_hook) {
+        log::error("load_sprite: no sprite loader for " + path);
+        return 0;
+    }
+    return load_sprite_hook(path);
+}
+
+bool AppServices::unload_sprite(SpriteHandle sprite) {
+    if (!unload_sprite_hook) {
+        log::error("unload_sprite: no sprite loader");
+        return false;
+    }
+    return unload_sprite_hook(sprite);
+}
+
+}  // namespace platform
