@@ -35,6 +35,7 @@ class Settings;
 class HttpClient;
 class HostBridge;
 class AssetCache;
+class DataFolder;
 class BoxCollider;
 
 // Orthographic camera: world (0, 0) at the centre of the screen, y up, `view_height` world
@@ -57,6 +58,7 @@ struct Services {
     HttpClient* http = nullptr;
     HostBridge* host = nullptr;
     AssetCache* assets = nullptr;
+    DataFolder* data = nullptr;
 };
 
 class World {

@@ -1,0 +1,27 @@
+// escape: the desktop window, the headless runner and the command-line tools.
+#include <cstring>
+#include <iostream>
+
+#include "app/front_ends.hpp"
+#include "app/options.hpp"
+#include "app/save_command.hpp"
+#include "app/session.hpp"
+#include "app/validate_command.hpp"
+
+int main(int argc, char** argv) {
+    app::register_all_types();
+    if (argc > 1 && std::strcmp(argv[1], "validate") == 0) return app::run_validate(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "save") == 0) return app::run_save_command(argc, argv);
+
+    app::Options options;
+    std::string error;
+    if (!app::parse_options(argc, argv, 1, options, error)) {
+        std::cerr << "escape: " << error << "\n\n" << app::usage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    return options.headless ? app::run_headless(options) : app::run_desktop(options);
+}

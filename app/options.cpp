@@ -1,0 +1,134 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <cstring>
+#include <unistd.h>
+
+namespace app {
+
+namespace {
+bool parse_uint(const char* text, std::uint32_t& out) {
+    auto [end, ec] = std::from_chars(text, text + std::strlen(text), out);
+    return ec == std::errc{} && *end == '\0' && *text != '\0';
+}
+
+bool parse_screen(const char* text, int& w, int& h) {
+    std::uint32_t a = 0, b = 0;
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    std::string first(text, x);
+    if (!parse_uint(first.c_str(), a) || !parse_uint(x + 1, b) || a < 16 || b < 16 || a > 16384 || b > 16384)
+        return false;
+    w = int(a);
+    h = int(b);
+    return true;
+}
+}  // namespace
+
+std::string usage() {
+    return "usage: escape [flags]            play in a window\n"
+           "       escape --headless [flags] run without a window (scripted input, virtual clock)\n"
+           "       escape validate SCENE     check a scene file without running it\n"
+           "\n"
+           "flags:\n"
+           "  --headless            no window and no sound device; virtual clock\n"
+           "  --scene FILE          scene file inside the content folder (default scene.json)\n"
+           "  --content DIR         content folder (default: the build's content folder)\n"
+           "  --save-dir DIR        persistent data folder (default $XDG_DATA_HOME/escape)\n"
+           "  --script FILE         headless: run the commands of FILE, one a line\n"
+           "  --screenshots DIR     headless: folder for the screenshot command (default .)\n"
+           "  --platform NAME       running platform: android (default), web, ios, other\n"
+           "  --set KEY=VALUE       override a setting (repeatable)\n"
+           "  --log-level LEVEL     trace, info (default), warning, error\n"
+           "  --seed N              seed of the game's random numbers (default 1)\n"
+           "  --screen WxH          screen size in pixels (default 1600x720)\n"
+           "  --fullscreen          desktop: start in fullscreen (F11 toggles)\n"
+           "  --help                this text\n";
+}
+
+bool parse_options(int argc, char** argv, int first, Options& o, std::string& error) {
+    for (int i = first; i < argc; ++i) {
+        const std::string flag = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (flag == "--scene") {
+            if (!value(v)) return false;
+            o.scene = v;
+        } else if (flag == "--content") {
+            if (!value(v)) return false;
+            o.content = v;
+        } else if (flag == "--save-dir") {
+            if (!value(v)) return false;
+            o.save_dir = v;
+        } else if (flag == "--script") {
+            if (!value(v)) return false;
+            o.script = v;
+        } else if (flag == "--screenshots") {
+            if (!value(v)) return false;
+            o.screenshots = v;
+        } else if (flag == "--platform") {
+            if (!value(v)) return false;
+            if (!platform::parse_running_platform(v, o.platform)) {
+                error = std::string("unknown platform ") + v + " (android, web, ios, other)";
+                return false;
+            }
+        } else if (flag == "--set") {
+            if (!value(v)) return false;
+            if (!std::strchr(v, '=') || *v == '=') {
+                error = std::string("--set takes KEY=VALUE, not ") + v;
+                return false;
+            }
+            o.settings.emplace_back(v);
+        } else if (flag == "--log-level") {
+            if (!value(v)) return false;
+            if (!platform::log::parse_level(v, o.log_level)) {
+                error = std::string("unknown log level ") + v;
+                return false;
+            }
+        } else if (flag == "--seed") {
+            if (!value(v)) return false;
+            if (!parse_uint(v, o.seed)) {
+                error = std::string("--seed takes a whole number, not ") + v;
+                return false;
+            }
+        } else if (flag == "--screen") {
+            if (!value(v)) return false;
+            if (!parse_screen(v, o.screen_width, o.screen_height)) {
+                error = std::string("--screen takes WIDTHxHEIGHT, not ") + v;
+                return false;
+            }
+        } else {
+            error = "unknown flag " + flag;
+            return false;
+        }
+    }
+    if (o.script && !o.headless) {
+        error = "--script needs --headless";
+        return false;
+    }
+    if (o.content.empty()) o.content = default_content_folder();
+    return true;
+}
+
+std::filesystem::path default_content_folder() {
+    // The build lays the content out at <build>/content, beside <build>/app/escape.
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "content";
+    return exe.parent_path().parent_path() / "content";
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// Command-line flags shared by the desktop and headless front-ends.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app_services.hpp"
+#include "platform/log.hpp"
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::filesystem::path content;        // content folder; default beside the executable
+    std::string scene = "scene.json";     // inside the content folder
+    std::optional<std::filesystem::path> save_dir;
+    std::optional<std::filesystem::path> script;
+    std::filesystem::path screenshots = ".";
+    platform::RunningPlatform platform = platform::RunningPlatform::android;
+    std::vector<std::string> settings;    // "key=value"
+    platform::log::Level log_level = platform::log::Level::info;
+    std::uint32_t seed = 1;
+    int screen_width = 1600, screen_height = 720;
+    bool fullscreen = false;
+};
+
+// Parses argv[first..]; false with the reason for an unknown flag or a bad value.
+bool parse_options(int argc, char** argv, int first, Options& out, std::string& error);
+// Every flag with a line of help.
+std::string usage();
+// The content folder of the build this executable belongs to.
+std::filesystem::path default_content_folder();
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#include "app/DemoBounce.hpp"
+#include "app/session.hpp"
+#include "core/register_types.hpp"
+#include "platform/registry.hpp"
+#include "scene/register_types.hpp"
+
+namespace app {
+
+void register_all_types() {
+    static const bool done = [] {
+        auto& r = platform::registry();
+        core::register_types(r);
+        scene::register_types(r);
+        r.add<DemoBounce>("DemoBounce");
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace app

@@ -1,0 +1,179 @@
+#include "app/script_runner.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/collider.hpp"
+#include "platform/input.hpp"
+#include "platform/registry.hpp"
+
+namespace app {
+
+using platform::Vec2;
+
+namespace {
+std::vector<std::string> split_words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool parse_seconds(const std::string& text, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(text, &used);
+        return used == text.size() && std::isfinite(out) && out >= 0 && out <= 3600;
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner(platform::World& world, ScriptHooks hooks, std::ostream& out)
+    : world_(world), hooks_(std::move(hooks)), out_(out) {}
+
+bool ScriptRunner::fail(const std::string& message) {
+    error_ = message;
+    return false;
+}
+
+void ScriptRunner::frames(float seconds) {
+    const long n = std::lround(seconds / frame);
+    for (long i = 0; i < n; ++i) hooks_.step();
+}
+
+bool ScriptRunner::target_point(const std::string& path, Vec2& px) {
+    platform::GameObject* obj = world_.find(path);
+    if (!obj) return fail("no object at " + path);
+    if (!obj->active_in_hierarchy()) return fail(path + " is not active");
+    Vec2 centre;
+    if (auto* box = obj->get<platform::BoxCollider>()) {
+        Vec2 c[4];
+        box->world_corners(c);
+        centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+    } else {
+        // A UI rectangle is centred on its object, so the object's position serves either way.
+        centre = obj->world_position().xy();
+    }
+    px = world_.camera().world_to_screen(centre);
+    return true;
+}
+
+bool ScriptRunner::run(const std::vector<std::string>& lines, const std::string& source_name) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!run_line(lines[i])) {
+            error_ = source_name + ":" + std::to_string(i + 1) + ": " + error_;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::run_line(const std::string& raw) {
+    const std::string line = raw.substr(0, raw.find('#'));
+    const auto w = split_words(line);
+    if (w.empty()) return true;
+    const std::string& cmd = w[0];
+    auto args = [&](size_t lo, size_t hi) { return w.size() - 1 >= lo && w.size() - 1 <= hi; };
+    auto& in = world_.input();
+
+    if (cmd == "wait") {
+        float s = 0;
+        if (!args(1, 1) || !parse_seconds(w[1], s)) return fail("wait takes SECONDS");
+        frames(s);
+    } else if (cmd == "settle") {
+        if (!args(0, 0)) return fail("settle takes nothing");
+        // Requests end by their own timeouts; the bound only guards against a stuck client.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (hooks_.requests_in_flight() && std::chrono::steady_clock::now() < limit) {
+            hooks_.wait_for_requests();
+            hooks_.step();
+        }
+        hooks_.step();
+    } else if (cmd == "click" || cmd == "press" || cmd == "move") {
+        Vec2 p;
+        if (!args(1, 1)) return fail(cmd + " takes PATH");
+        if (!target_point(w[1], p)) return false;
+        in.pointer_moved(p);
+        if (cmd != "move") in.pointer_pressed(p);
+        hooks_.step();
+        if (cmd == "click") {
+            in.pointer_released(p);
+            hooks_.step();
+        }
+    } else if (cmd == "release") {
+        if (!args(0, 0)) return fail("release takes nothing");
+        in.pointer_released(in.pointer_position());
+        hooks_.step();
+    } else if (cmd == "drag") {
+        Vec2 a, b;
+        if (!args(2, 2)) return fail("drag takes PATH PATH");
+        if (!target_point(w[1], a) || !target_point(w[2], b)) return false;
+        in.pointer_moved(a);
+        in.pointer_pressed(a);
+        hooks_.step();
+        constexpr int steps = 12;
+        for (int i = 1; i <= steps; ++i) {
+            in.pointer_moved(a + (b - a) * (float(i) / steps));
+            hooks_.step();
+        }
+        in.pointer_released(b);
+        hooks_.step();
+    } else if (cmd == "key" || cmd == "hold") {
+        platform::Key k;
+        float s = 0;
+        if (cmd == "key" ? !args(1, 1) : !args(2, 2)) return fail(cmd == "key" ? "key takes NAME" : "hold takes NAME SECONDS");
+        if (!platform::parse_key(w[1].c_str(), k)) return fail("unknown key " + w[1] + " (Escape, Left, Right, Up, Down)");
+        if (cmd == "hold" && !parse_seconds(w[2], s)) return fail("hold takes NAME SECONDS");
+        in.key_pressed(k);
+        hooks_.step();
+        frames(s - frame);
+        in.key_released(k);
+        hooks_.step();
+    } else if (cmd == "call") {
+        if (!args(2, 3)) return fail("call takes PATH METHOD [ARG]");
+        platform::GameObject* obj = world_.find(w[1]);
+        if (!obj) return fail("no object at " + w[1]);
+        platform::Component* owner = platform::find_method_owner(*obj, w[2]);
+        if (!owner) return fail("no component on " + w[1] + " has a method " + w[2]);
+        const platform::MethodInfo* m = owner->type().method(w[2]);
+        auto arg = platform::parse_arg(m->arg, w.size() > 3 ? w[3] : "", world_.root());
+        if (!arg)
+            return fail(std::string(owner->type_name()) + "." + w[2] + " takes " +
+                        std::string(platform::arg_kind_name(m->arg)) + (w.size() > 3 ? ", not " + w[3] : ""));
+        m->call(*owner, *arg);
+    } else if (cmd == "screenshot") {
+        if (!args(1, 1)) return fail("screenshot takes NAME");
+        if (w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
+            return fail("screenshot NAME is a plain file name");
+        if (!hooks_.screenshot(w[1])) return fail("screenshot " + w[1] + " could not be written");
+    } else if (cmd == "state") {
+        if (!args(0, 0)) return fail("state takes nothing");
+        out_ << hooks_.state() << "\n" << std::flush;
+    } else if (cmd == "expect") {
+        if (!args(2, 2) || (w[2] != "active" && w[2] != "inactive")) return fail("expect takes PATH active|inactive");
+        platform::GameObject* obj = world_.find(w[1]);
+        if (!obj) return fail("no object at " + w[1]);
+        const bool want = w[2] == "active";
+        if (obj->active_in_hierarchy() != want) return fail("expected " + w[1] + " to be " + w[2]);
+    } else {
+        return fail("unknown command " + cmd);
+    }
+    return true;
+}
+
+bool read_script(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return true;
+}
+
+}  // namespace app

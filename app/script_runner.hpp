@@ -1,0 +1,60 @@
+#pragma once
+// Headless scripts: one command a line, '#' starts a comment.
+//
+//   wait SECONDS            advance the virtual clock frame by frame
+//   settle                  step until no web request is in flight (bounded by their timeouts)
+//   click PATH              press and release at the centre of the object's collider (or rect)
+//   press PATH | release | move PATH
+//   drag PATH PATH          press on the first, move in steps to the second, release
+//   key NAME                Escape, Left, Right, Up, Down: down for one frame
+//   hold NAME SECONDS       held for that long
+//   call PATH METHOD [ARG]  a call by name, as the web page host makes it
+//   screenshot NAME         NAME.png of the current frame
+//   state                   one JSON line of the game's state
+//   expect PATH active|inactive
+//
+// A failed expect or a command that names something that does not exist stops the run with
+// a message naming the line; the caller exits 1 then.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/world.hpp"
+
+namespace app {
+
+struct ScriptHooks {
+    std::function<void()> step;                              // one frame of 1/60 s
+    std::function<bool(const std::string& name)> screenshot;  // false on failure
+    std::function<std::string()> state;                       // one JSON line
+    std::function<bool()> requests_in_flight;
+    std::function<void()> wait_for_requests;                  // blocks briefly for the network
+};
+
+class ScriptRunner {
+public:
+    static constexpr float frame = 1.0f / 60.0f;
+
+    ScriptRunner(platform::World& world, ScriptHooks hooks, std::ostream& out);
+
+    // Runs every line; false (with error() set) at the first failing line.
+    bool run(const std::vector<std::string>& lines, const std::string& source_name);
+    bool run_line(const std::string& line);
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(const std::string& message);
+    bool target_point(const std::string& path, platform::Vec2& screen_px);
+    void frames(float seconds);
+
+    platform::World& world_;
+    ScriptHooks hooks_;
+    std::ostream& out_;
+    std::string error_;
+};
+
+// Reads a script file into lines; false with the reason when it cannot be read.
+bool read_script(const std::string& path, std::vector<std::string>& lines, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#include "app/session.hpp"
+
+#include <ostream>
+
+#include "platform/draw_list.hpp"
+#include "platform/log.hpp"
+#include "platform/registry.hpp"
+#include "platform/scene_loader.hpp"
+
+namespace app {
+
+Session::Session(const Options& options, std::unique_ptr<platform::AudioDevice> audio,
+                 std::unique_ptr<platform::UrlOpener> opener, std::ostream* events)
+    : options_(options),
+      audio_(std::move(audio)),
+      app_(std::make_unique<platform::AppServices>(settings_, std::move(opener))),
+      assets_(options.content),
+      http_([this](std::string_view text) { return settings_.mask_secrets(text); }),
+      host_(events) {}
+
+Session::~Session() = default;
+
+bool Session::open(std::string& error) {
+    register_all_types();
+    platform::log::set_min_level(options_.log_level);
+
+    if (!settings_.load_file(options_.content / "settings.json", error)) return false;
+    settings_.apply_environment();
+    for (const auto& kv : options_.settings)
+        if (!settings_.apply_override(kv, error)) return false;
+
+    app_->set_platform(options_.platform);
+    app_->set_package_identifier(settings_.get_string("package_identifier"));
+    app_->set_screen_size({options_.screen_width, options_.screen_height});
+    app_->seed(options_.seed);
+    if (!app_->capture_hook) app_->capture_hook = [this](const std::string& path) { return write_screenshot(path); };
+
+    if (options_.save_dir) {
+        data_ = std::make_unique<platform::DataFolder>(*options_.save_dir);
+    } else if (auto folder = platform::DataFolder::user_folder("escape")) {
+        data_ = std::make_unique<platform::DataFolder>(*folder);
+    } else {
+        error = "no data folder: set XDG_DATA_HOME or HOME, or pass --save-dir";
+        return false;
+    }
+
+    auto& s = world_.services();
+    s.audio = audio_.get();
+    s.app = app_.get();
+    s.settings = &settings_;
+    s.http = &http_;
+    s.host = &host_;
+    s.assets = &assets_;
+    s.data = data_.get();
+    world_.camera().screen_size = {float(options_.screen_width), float(options_.screen_height)};
+
+    const auto scene_path = options_.content / options_.scene;
+    platform::LoadResult loaded = platform::load_scene(scene_path, options_.content);
+    for (const auto& w : loaded.warnings) platform::log::warning(w);
+    if (!loaded.ok()) {
+        error.clear();
+        for (const auto& e : loaded.errors) error += e + "\n";
+        error += scene_path.string() + ": " + std::to_string(loaded.errors.size()) + " errors";
+        return false;
+    }
+    world_.set_root(loaded.root);
+    return true;
+}
+
+std::string Session::state_line() { return "{}"; }
+
+platform::Image Session::render_frame() {
+    if (!capture_) capture_ = platform::SdlBackend::create_software(options_.screen_width, options_.screen_height);
+    if (!capture_) return {};
+    platform::DrawList list;
+    platform::build_draw_list(world_, list);
+    return capture_->render_to_image(list, options_.screen_width, options_.screen_height);
+}
+
+bool Session::write_screenshot(const std::filesystem::path& path) {
+    platform::Image frame = render_frame();
+    std::string why = "nothing was drawn";
+    if (frame.width > 0 && platform::write_png(path, frame, &why)) return true;
+    platform::log::error("screenshot " + path.string() + ": " + why);
+    return false;
+}
+
+}  // namespace app
