@@ -55,7 +55,8 @@ bool Session::open(std::string& error) {
     world_.camera().screen_size = {float(options_.screen_width), float(options_.screen_height)};
 
     const auto scene_path = options_.content / options_.scene;
-    platform::LoadResult loaded = platform::load_scene(scene_path, options_.content);
+    // The game's own checks run too: a scene that lacks what the scripts rely on does not start.
+    platform::LoadResult loaded = platform::validate_scene(scene_path, options_.content);
     for (const auto& w : loaded.warnings) platform::log::warning(w);
     if (!loaded.ok()) {
         error.clear();

@@ -328,11 +328,12 @@ struct FieldTraits<R> {
     static std::string from_json(const nlohmann::json& v, R& out, FieldContext& ctx) {
         if (!v.is_object()) return detail::expect("an object");
         R value{};
-        for (auto& [key, item] : v.items()) {
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string& key = it.key();
             const auto& ms = members();
             auto m = std::find_if(ms.begin(), ms.end(), [&](auto& x) { return x.name == key; });
             if (m == ms.end()) return "unknown field " + key;
-            std::string fault = m->set(value, item, ctx);
+            std::string fault = m->set(value, it.value(), ctx);
             if (!fault.empty()) return key + ": " + fault;
         }
         out = std::move(value);

@@ -1,0 +1,232 @@
+// The headless front-end: script commands on a small world, and the escape binary's exit codes,
+// screenshots and output on the demo scene.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/script_runner.hpp"
+#include "platform/collider.hpp"
+#include "platform/image.hpp"
+#include "platform/registry.hpp"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+// Counts pointer events and takes calls by name.
+class Target : public ComponentOf<Target> {
+public:
+    int downs = 0, ups = 0, value = 0;
+    std::string text;
+    void on_pointer_down() override { ++downs; }
+    void on_pointer_up() override { ++ups; }
+    void set_value(int v) { value = v; }
+    void set_text(const std::string& t) { text = t; }
+    static void describe(TypeBuilder<Target>& t) { t.method("set_value", &Target::set_value).method("set_text", &Target::set_text); }
+};
+
+const bool registered = [] {
+    registry().add<Target>("HeadlessTarget");
+    return true;
+}();
+
+struct RunnerTest : ::testing::Test {
+    RunnerTest() {
+        auto root = std::make_shared<GameObject>("root");
+        root->local_scale = {0.01f, 0.01f, 1};
+        auto& a = root->add_child("a");
+        a.local_position = {-300, 0, 0};
+        a.add<BoxCollider>().size = {100, 100};
+        target_a = &a.add<Target>();
+        auto& b = root->add_child("b");
+        b.local_position = {300, 0, 0};
+        b.add<BoxCollider>().size = {100, 100};
+        target_b = &b.add<Target>();
+        root->add_child("hidden").set_active(false);
+        world.set_root(root);
+        hooks.step = [this] {
+            world.step(app::ScriptRunner::frame);
+            ++frames;
+        };
+        hooks.screenshot = [this](const std::string& name) {
+            shots.push_back(name);
+            return true;
+        };
+        hooks.state = [] { return std::string("{\"x\":1}"); };
+        hooks.requests_in_flight = [] { return false; };
+        hooks.wait_for_requests = [] {};
+    }
+    bool run(const std::string& script) {
+        std::vector<std::string> lines;
+        std::istringstream in(script);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        app::ScriptRunner runner(world, hooks, out);
+        const bool ok = runner.run(lines, "t.txt");
+        error = runner.error();
+        return ok;
+    }
+    World world;
+    app::ScriptHooks hooks;
+    std::ostringstream out;
+    std::string error;
+    Target* target_a;
+    Target* target_b;
+    int frames = 0;
+    std::vector<std::string> shots;
+};
+
+TEST_F(RunnerTest, CommandsDriveTheWorld) {
+    ASSERT_TRUE(run("# comment\n"
+                    "click a\n"
+                    "wait 0.5   # half a second\n"
+                    "drag a b\n"
+                    "call /b set_value 42\n"
+                    "call b set_text hello\n"
+                    "state\n"
+                    "screenshot one\n"
+                    "expect a active\n"
+                    "expect hidden inactive\n"))
+        << error;
+    EXPECT_EQ(target_a->downs, 2);
+    EXPECT_EQ(target_a->ups, 2);  // the drag's release goes to the pressed object
+    EXPECT_EQ(target_b->downs, 0);
+    EXPECT_EQ(target_b->value, 42);
+    EXPECT_EQ(target_b->text, "hello");
+    EXPECT_EQ(out.str(), "{\"x\":1}\n");
+    EXPECT_EQ(shots, std::vector<std::string>{"one"});
+    EXPECT_GE(frames, 2 + 30);
+}
+
+TEST_F(RunnerTest, WaitAdvancesTheVirtualClockExactly) {
+    ASSERT_TRUE(run("wait 0.2"));
+    EXPECT_EQ(frames, 12);
+    EXPECT_NEAR(world.time(), 0.2, 1e-6);
+}
+
+TEST_F(RunnerTest, HoldKeepsTheKeyDownForItsTime) {
+    int held = 0;
+    hooks.step = [&] {
+        world.step(app::ScriptRunner::frame);
+        held += world.input().key_held(Key::left);
+    };
+    ASSERT_TRUE(run("hold Left 0.5"));
+    EXPECT_EQ(held, 30);
+    EXPECT_FALSE(world.input().key_held(Key::left));
+}
+
+struct BadLine {
+    const char* line;
+    const char* message;
+};
+
+class RunnerErrors : public RunnerTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(RunnerErrors, NameTheLineAndTheFault) {
+    EXPECT_FALSE(run(std::string("wait 0\n") + GetParam().line));
+    EXPECT_EQ(error, std::string("t.txt:2: ") + GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunnerErrors,
+    ::testing::Values(BadLine{"click nowhere", "no object at nowhere"},
+                      BadLine{"click hidden", "hidden is not active"},
+                      BadLine{"expect a inactive", "expected a to be inactive"},
+                      BadLine{"expect hidden active", "expected hidden to be active"},
+                      BadLine{"expect a visible", "expect takes PATH active|inactive"},
+                      BadLine{"call a nothing", "no component on a has a method nothing"},
+                      BadLine{"call a set_value ten", "HeadlessTarget.set_value takes int, not ten"},
+                      BadLine{"call a set_value", "HeadlessTarget.set_value takes int"},
+                      BadLine{"key Space", "unknown key Space (Escape, Left, Right, Up, Down)"},
+                      BadLine{"wait soon", "wait takes SECONDS"},
+                      BadLine{"screenshot ../x", "screenshot NAME is a plain file name"},
+                      BadLine{"jump a", "unknown command jump"}));
+
+// ---- the binary ----------------------------------------------------------------------------
+
+struct ProcessResult {
+    int code;
+    std::string out;
+};
+
+ProcessResult run_escape(const std::string& args) {
+    const std::string cmd = std::string(ESCAPE_BINARY) + " " + args + " 2>/dev/null";
+    ProcessResult r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct BinaryTest : ::testing::Test {
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("escape-headless-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string script(const std::string& text) {
+        const fs::path p = dir / "s.txt";
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    std::string common() const {
+        return "--headless --content " + std::string(ESCAPE_CONTENT_DIR) + " --save-dir " + (dir / "save").string() +
+               " --screenshots " + dir.string();
+    }
+    fs::path dir;
+};
+
+TEST_F(BinaryTest, ExitCodes) {
+    EXPECT_EQ(run_escape(common() + " --script " + script("wait 0.1\n")).code, 0);
+    EXPECT_EQ(run_escape(common() + " --script " + script("expect chest inactive\n")).code, 1);
+    EXPECT_EQ(run_escape(common() + " --script " + script("click no_such_thing\n")).code, 1);
+    EXPECT_EQ(run_escape(common() + " --no-such-flag").code, 2);
+    EXPECT_EQ(run_escape(common() + " --platform dreamcast").code, 2);
+    EXPECT_EQ(run_escape("--script x.txt").code, 2);  // a script needs --headless
+    EXPECT_EQ(run_escape(common() + " --scene missing.json").code, 1);
+    const ProcessResult help = run_escape("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* flag : {"--headless", "--scene", "--content", "--save-dir", "--script", "--screenshots", "--platform",
+                             "--set", "--log-level", "--seed", "--screen"})
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(BinaryTest, ScreenshotShowsTheDemoRoomAndTheClickedChest) {
+    const ProcessResult r = run_escape(common() + " --script " + script("screenshot before\nclick chest\nwait 0.1\nscreenshot during\n"));
+    ASSERT_EQ(r.code, 0);
+    auto before = load_png(dir / "before.png");
+    auto during = load_png(dir / "during.png");
+    ASSERT_TRUE(before && during);
+    ASSERT_EQ(before->width, 1600);
+    ASSERT_EQ(before->height, 720);
+    auto px = [](const Image& img, int x, int y) {
+        const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // The window's moon (pale yellow), the floor (brown), the chest's gold lock plate.
+    auto moon = px(*before, 1300, 175);
+    EXPECT_GT(moon[0], 220);
+    EXPECT_GT(moon[2], 160);
+    auto floor = px(*before, 100, 690);
+    EXPECT_GT(floor[0], floor[2] + 20);
+    auto plate = px(*before, 750, 555);
+    EXPECT_GT(plate[0], 180);
+    EXPECT_GT(plate[1], 150);
+    EXPECT_LT(plate[2], 120);
+    // Mid-bounce the chest is turned, so the plate is elsewhere while the moon stays put.
+    EXPECT_NE(px(*during, 750, 555), plate);
+    EXPECT_EQ(px(*during, 1300, 175), moon);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// `escape validate`: the exit status, the fault lines on standard error and the summary line.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the front-end with `args` in `dir`, capturing both output streams.
+Outcome run_escape(const fs::path& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), ESCAPE_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    Outcome run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = slurp(out);
+    run.err = slurp(err);
+    return run;
+}
+
+struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;  // "" when nothing may be printed; else the start of what is printed
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+const char* good = R"({"name": "root", "children": [{"name": "a", "components": [{"type": "BoxCollider"}]}, {"name": "b"}]})";
+const char* faulty = R"({"name": "root", "children": [{"name": "a", "components": [{"type": "BoxCollider", "size": 1}]},
+    {"name": "a"}, {"name": "c", "active": 0}]})";
+const char* warned = R"({"name": "root", "children": [{"name": "a"}, {"name": "a"}]})";
+
+const Case cases[] = {
+    {"good scene", {"validate", "content/good.json"}, 0, "content/good.json: ok (3 objects)\n", ""},
+    {"scene inside the content folder", {"validate", "good.json", "--content", "content"}, 0, "good.json: ok (3 objects)\n", ""},
+    {"warnings only", {"validate", "content/warned.json"}, 0, "content/warned.json: ok (3 objects, 1 warning)\n",
+     "warning: content/warned.json: /#1: name: \"a\" repeats an earlier sibling's name; paths reach only the first\n"},
+    {"faults", {"validate", "--content=content", "content/faulty.json"}, 1, "content/faulty.json: 2 errors, 1 warning\n",
+     "error: content/faulty.json: /c: active: expected a bool\n"
+     "error: content/faulty.json: /a: BoxCollider.size: expected [x, y]\n"
+     "warning: content/faulty.json: /#1: name: \"a\" repeats an earlier sibling's name; paths reach only the first\n"},
+    {"missing scene", {"validate", "content/none.json"}, 1, "content/none.json: 1 error, 0 warnings\n",
+     "error: content/none.json: no such file\n"},
+    {"no scene", {"validate"}, 2, "", "escape validate: no scene file given\nusage:"},
+    {"two scenes", {"validate", "a.json", "b.json"}, 2, "", "escape validate: one scene file at a time\n"},
+    {"unknown flag", {"validate", "content/good.json", "--contents", "x"}, 2, "", "escape validate: unknown flag --contents\n"},
+    {"content without folder", {"validate", "content/good.json", "--content"}, 2, "", "escape validate: --content needs a folder\n"},
+};
+
+class ValidateCommand : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ValidateCommand, ExitStatusAndLines) {
+    std::string pattern = (fs::temp_directory_path() / "escape_validate_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    fs::create_directories(dir / "content");
+    std::ofstream(dir / "content/good.json") << good;
+    std::ofstream(dir / "content/faulty.json") << faulty;
+    std::ofstream(dir / "content/warned.json") << warned;
+
+    const Outcome run = run_escape(dir, GetParam().args);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.out, GetParam().out);
+    if (GetParam().status == 2)
+        EXPECT_EQ(run.err.substr(0, GetParam().err.size()), GetParam().err);
+    else
+        EXPECT_EQ(run.err, GetParam().err);
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValidateCommand, ::testing::ValuesIn(cases), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+}  // namespace
