@@ -8,6 +8,7 @@
 #include "app/front_ends.hpp"
 #include "app/session.hpp"
 #include "platform/draw_list.hpp"
+#include "platform/gui.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl_renderer.hpp"
@@ -133,6 +134,7 @@ int run_desktop(const Options& options) {
                     pending -= frame;
                 }
                 platform::build_draw_list(session.world(), list);
+                platform::gui::append_overlay(session.world(), list);
                 backend.draw(list);
                 SDL_RenderPresent(w.renderer);
                 if (!vsync) SDL_Delay(Uint32(std::max(0.0, (frame - pending) * 1000.0)));

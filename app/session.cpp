@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "platform/draw_list.hpp"
+#include "platform/gui.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
 #include "platform/scene_loader.hpp"
@@ -75,6 +76,7 @@ platform::Image Session::render_frame() {
     if (!capture_) return {};
     platform::DrawList list;
     platform::build_draw_list(world_, list);
+    platform::gui::append_overlay(world_, list);
     return capture_->render_to_image(list, options_.screen_width, options_.screen_height);
 }
 

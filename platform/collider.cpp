@@ -5,14 +5,13 @@
 
 namespace platform {
 
-bool BoxCollider::contains(Vec2 p) const {
+bool BoxCollider::contains(Vec2 p, const Affine& m) const {
     Vec2 local;
-    if (!game_object().world_matrix().inverse_apply_xy(p, local)) return false;
+    if (!m.inverse_apply_xy(p, local)) return false;
     return std::fabs(local.x - offset.x) <= size.x * 0.5f && std::fabs(local.y - offset.y) <= size.y * 0.5f;
 }
 
-void BoxCollider::world_corners(Vec2 out[4]) const {
-    const Affine m = game_object().world_matrix();
+void BoxCollider::world_corners(const Affine& m, Vec2 out[4]) const {
     const float hx = size.x * 0.5f, hy = size.y * 0.5f;
     out[0] = m.apply(Vec2{offset.x - hx, offset.y - hy});
     out[1] = m.apply(Vec2{offset.x + hx, offset.y - hy});
@@ -40,11 +39,13 @@ bool separated_on_axes(const Vec2 a[4], const Vec2 b[4]) {
 }
 }  // namespace
 
+bool quads_overlap(const Vec2 a[4], const Vec2 b[4]) { return !separated_on_axes(a, b) && !separated_on_axes(b, a); }
+
 bool BoxCollider::overlaps(const BoxCollider& other) const {
     Vec2 a[4], b[4];
     world_corners(a);
     other.world_corners(b);
-    return !separated_on_axes(a, b) && !separated_on_axes(b, a);
+    return quads_overlap(a, b);
 }
 
 }  // namespace platform

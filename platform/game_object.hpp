@@ -41,8 +41,11 @@ struct TypeInfo;
 
 class Component {
 public:
+    // The two kinds the frame loop looks for on every object, told apart without a dynamic cast.
+    enum class Kind : uint8_t { other, collider, renderer };
+
     Component() = default;
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const Component& other) : enabled_(other.enabled_), kind_(other.kind_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -53,6 +56,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void set_enabled(bool on);
+    Kind kind() const { return kind_; }
     // Active in the hierarchy and enabled.
     bool is_active_and_enabled() const;
 
@@ -83,6 +87,9 @@ public:
     void cancel_invoke();
     bool is_invoking(std::string_view method) const;
 
+protected:
+    explicit Component(Kind kind) : kind_(kind) {}
+
 private:
     friend class GameObject;
     friend class World;
@@ -90,6 +97,7 @@ private:
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
+    Kind kind_ = Kind::other;
     bool created_ = false;
     bool had_enable_ = false;  // on_enabled ran and on_disabled has not yet
     bool started_ = false;
@@ -99,6 +107,7 @@ private:
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
+    using Base::Base;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
@@ -175,8 +184,13 @@ public:
     // Components.
     template <class T>
     T* get() const {
-        for (auto& c : components_)
+        for (auto& c : components_) {
+            if constexpr (requires { T::kind_of_type; }) {
+                if (c->kind() != T::kind_of_type) continue;
+                if constexpr (std::is_same_v<T, typename T::kind_base>) return static_cast<T*>(c.get());
+            }
             if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        }
         return nullptr;
     }
     template <class T>

@@ -5,6 +5,21 @@
 namespace platform {
 
 Affine Affine::trs(Vec3 p, Vec3 e, Vec3 s) {
+    Affine out;
+    out.t = p;
+    if (e.x == 0 && e.y == 0) {
+        // Flat objects (nearly all of them) turn only about z.
+        float cz = 1, sz = 0;
+        if (e.z != 0) {
+            const float k = std::numbers::pi_v<float> / 180.0f;
+            cz = std::cos(e.z * k);
+            sz = std::sin(e.z * k);
+        }
+        out.m[0][0] = cz * s.x, out.m[0][1] = -sz * s.y, out.m[0][2] = 0;
+        out.m[1][0] = sz * s.x, out.m[1][1] = cz * s.y, out.m[1][2] = 0;
+        out.m[2][0] = 0, out.m[2][1] = 0, out.m[2][2] = s.z;
+        return out;
+    }
     // Rotation order: z first, then x, then y (R = Ry * Rx * Rz), applied after scale.
     const float k = std::numbers::pi_v<float> / 180.0f;
     const float cx = std::cos(e.x * k), sx = std::sin(e.x * k);
@@ -24,11 +39,9 @@ Affine Affine::trs(Vec3 p, Vec3 e, Vec3 s) {
             r[i][j] = 0;
             for (int q = 0; q < 3; ++q) r[i][j] += ry[i][q] * a[q][j];
         }
-    Affine out;
     const float sc[3] = {s.x, s.y, s.z};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) out.m[i][j] = r[i][j] * sc[j];
-    out.t = p;
     return out;
 }
 

@@ -73,6 +73,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Whether the type has per-frame or immediate-mode UI work; the frame loop skips the rest.
+    bool has_update = true;
+    bool has_gui = true;
 
     const FieldInfo* field(std::string_view field_name) const;
     const MethodInfo* method(std::string_view method_name) const;
@@ -156,6 +159,8 @@ public:
         info->name = std::move(name);
         info->type = std::type_index(typeid(T));
         info->make = [] { return std::make_unique<T>(); };
+        info->has_update = !std::is_same_v<decltype(&T::on_update), void (Component::*)()>;
+        info->has_gui = !std::is_same_v<decltype(&T::on_gui), void (Component::*)()>;
         TypeBuilder<T> builder(*info);
         if constexpr (requires { T::describe(builder); }) T::describe(builder);
         return insert(std::move(info));

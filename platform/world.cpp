@@ -110,26 +110,29 @@ struct QueryState {
     int best_order = 0;
 };
 
-void query(GameObject& obj, QueryState& q) {
+// World matrices are carried down the walk rather than rebuilt from the root per object.
+void query(GameObject& obj, const Affine& parent, QueryState& q) {
     if (!obj.active_in_hierarchy()) return;
+    const Affine world = parent * obj.local_matrix();
     int order = 0;
     if (auto* r = obj.get<Renderer>()) order = r->sorting_order;
     for (auto& c : obj.components()) {
-        auto* box = dynamic_cast<BoxCollider*>(c.get());
-        if (!box || !box->enabled() || !box->contains(q.point)) continue;
+        if (c->kind() != Component::Kind::collider || !c->enabled()) continue;
+        auto* box = static_cast<BoxCollider*>(c.get());
+        if (!box->contains(q.point, world)) continue;
         // Later in tree order draws on top, so ">=" lets it win a tie.
         if (!q.best || order >= q.best_order) {
             q.best = box;
             q.best_order = order;
         }
     }
-    for (auto& ch : obj.children()) query(*ch, q);
+    for (auto& ch : obj.children()) query(*ch, world, q);
 }
 }  // namespace
 
 BoxCollider* World::point_query(Vec2 world_point) {
     QueryState q{world_point};
-    query(*root_, q);
+    query(*root_, Affine{}, q);
     return q.best;
 }
 
@@ -152,23 +155,26 @@ void World::run_starts() {
     }
 }
 
-void World::collect_active(GameObject& obj, std::vector<Component*>& out) {
+void World::collect_active(GameObject& obj) {
     if (!obj.active_in_hierarchy()) return;
-    for (auto& c : obj.components())
-        if (c->enabled()) out.push_back(c.get());
-    for (auto& ch : obj.children()) collect_active(*ch, out);
+    for (auto& c : obj.components()) {
+        if (!c->enabled()) continue;
+        if (c->type().has_update) update_list_.push_back(c.get());
+        if (c->type().has_gui) gui_list_.push_back(c.get());
+    }
+    for (auto& ch : obj.children()) collect_active(*ch);
 }
 
 void World::run_updates() {
-    scratch_.clear();
-    collect_active(*root_, scratch_);
-    // Removal is deferred, so the snapshot's pointers stay valid through the phase.
-    std::vector<Component*> batch;
-    batch.swap(scratch_);
-    for (Component* c : batch)
+    // One walk finds both phases' components; removal is deferred, so the pointers stay valid
+    // through the step. Objects woken during the step join in the next one.
+    update_list_.clear();
+    gui_list_.clear();
+    collect_active(*root_);
+    for (size_t i = 0; i < update_list_.size(); ++i) {
+        Component* c = update_list_[i];
         if (c->started_ && c->is_active_and_enabled()) c->on_update();
-    batch.clear();
-    scratch_.swap(batch);
+    }
 }
 
 void World::invoke(Component& target, std::string_view method, float seconds) {
@@ -213,12 +219,22 @@ void World::run_timers() {
 // ---- overlaps --------------------------------------------------------------------------------
 
 namespace {
-void collect_colliders(GameObject& obj, bool triggers_only, std::vector<BoxCollider*>& out) {
+struct PlacedCollider {
+    BoxCollider* box;
+    Vec2 corners[4];
+};
+
+void collect_colliders(GameObject& obj, const Affine& parent, bool triggers_only, std::vector<PlacedCollider>& out) {
     if (!obj.active_in_hierarchy()) return;
-    for (auto& c : obj.components())
-        if (auto* b = dynamic_cast<BoxCollider*>(c.get()); b && b->enabled() && (!triggers_only || b->is_trigger))
-            out.push_back(b);
-    for (auto& ch : obj.children()) collect_colliders(*ch, triggers_only, out);
+    const Affine world = parent * obj.local_matrix();
+    for (auto& c : obj.components()) {
+        if (c->kind() != Component::Kind::collider || !c->enabled()) continue;
+        auto* b = static_cast<BoxCollider*>(c.get());
+        if (triggers_only && !b->is_trigger) continue;
+        out.push_back({b, {}});
+        b->world_corners(world, out.back().corners);
+    }
+    for (auto& ch : obj.children()) collect_colliders(*ch, world, triggers_only, out);
 }
 
 void send_overlap(BoxCollider& a, BoxCollider& b, bool begin) {
@@ -237,32 +253,37 @@ void send_overlap(BoxCollider& a, BoxCollider& b, bool begin) {
 }  // namespace
 
 void World::track_overlaps(bool press_ended) {
-    std::vector<BoxCollider*> mine, triggers;
-    if (GameObject* p = pressed_.get(); p && !press_ended) collect_colliders(*p, false, mine);
-    if (!mine.empty()) collect_colliders(*root_, true, triggers);
+    std::vector<PlacedCollider> mine, triggers;
+    if (GameObject* p = pressed_.get(); p && !press_ended)
+        collect_colliders(*p, p->parent() ? p->parent()->world_matrix() : Affine{}, false, mine);
+    if (!mine.empty()) collect_colliders(*root_, Affine{}, true, triggers);
+    auto placed = [](const std::vector<PlacedCollider>& list, const BoxCollider* box) -> const PlacedCollider* {
+        for (auto& p : list)
+            if (p.box == box) return &p;
+        return nullptr;
+    };
 
     // End the overlaps that no longer hold (or whose colliders went away), then begin new ones.
     std::vector<Overlap> kept;
     std::vector<Overlap> ended;
     for (auto& o : overlaps_) {
-        BoxCollider* a = o.mine.get();
-        BoxCollider* b = o.other.get();
-        const bool holds = a && b && std::find(mine.begin(), mine.end(), a) != mine.end() &&
-                           std::find(triggers.begin(), triggers.end(), b) != triggers.end() && a->overlaps(*b);
+        const PlacedCollider* a = placed(mine, o.mine.get());
+        const PlacedCollider* b = placed(triggers, o.other.get());
+        const bool holds = a && b && quads_overlap(a->corners, b->corners);
         (holds ? kept : ended).push_back(o);
     }
     overlaps_ = std::move(kept);
     for (auto& o : ended)
         if (o.mine && o.other) send_overlap(*o.mine, *o.other, false);
 
-    for (BoxCollider* a : mine)
-        for (BoxCollider* b : triggers) {
-            if (a == b || &b->game_object() == &a->game_object()) continue;
+    for (const PlacedCollider& a : mine)
+        for (const PlacedCollider& b : triggers) {
+            if (a.box == b.box || &b.box->game_object() == &a.box->game_object()) continue;
             const bool known = std::any_of(overlaps_.begin(), overlaps_.end(),
-                                           [&](const Overlap& o) { return o.mine.get() == a && o.other.get() == b; });
-            if (known || !a->overlaps(*b)) continue;
-            overlaps_.push_back({a, b});
-            send_overlap(*a, *b, true);
+                                           [&](const Overlap& o) { return o.mine.get() == a.box && o.other.get() == b.box; });
+            if (known || !quads_overlap(a.corners, b.corners)) continue;
+            overlaps_.push_back({a.box, b.box});
+            send_overlap(*a.box, *b.box, true);
         }
     if (press_ended) pressed_.reset();
 }
@@ -270,14 +291,8 @@ void World::track_overlaps(bool press_ended) {
 // ---- gui, copies, removal --------------------------------------------------------------------
 
 void World::run_gui() {
-    scratch_.clear();
-    collect_active(*root_, scratch_);
-    std::vector<Component*> batch;
-    batch.swap(scratch_);
-    for (Component* c : batch)
-        if (c->is_active_and_enabled()) c->on_gui();
-    batch.clear();
-    scratch_.swap(batch);
+    for (size_t i = 0; i < gui_list_.size(); ++i)
+        if (gui_list_[i]->is_active_and_enabled()) gui_list_[i]->on_gui();
 }
 
 GameObject& World::instantiate(const GameObject& original, GameObject& parent) {

@@ -131,7 +131,7 @@ private:
     void run_removals();
     void flush_destroyed();
     static void run_destroy_hooks(GameObject& obj);
-    void collect_active(GameObject& obj, std::vector<Component*>& out);
+    void collect_active(GameObject& obj);
 
     std::shared_ptr<GameObject> root_;
     double time_ = 0, unscaled_time_ = 0;
@@ -157,7 +157,7 @@ private:
     Camera camera_;
     std::unique_ptr<TweenEngine> tweens_;
     Services services_;
-    std::vector<Component*> scratch_;
+    std::vector<Component*> update_list_, gui_list_;
 };
 
 }  // namespace platform
