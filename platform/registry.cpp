@@ -193,6 +193,7 @@ Component* remap_component(Component* target, const RefRemap& map) {
 }  // namespace detail
 
 std::string FieldTraits<int>::from_json(const nlohmann::json& v, int& out, FieldContext&) {
+    if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT32_MAX)) return detail::expect("a 32-bit integer");
     if (v.is_number_integer()) {
         const auto n = v.get<int64_t>();
         if (n < INT32_MIN || n > INT32_MAX) return detail::expect("a 32-bit integer");

@@ -80,7 +80,7 @@ bool Settings::load_file(const std::filesystem::path& file, std::string& error) 
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(read.bytes.begin(), read.bytes.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse errors and out-of-range numbers
         error = where + "not valid JSON: " + e.what();
         return false;
     }
