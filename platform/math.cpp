@@ -45,8 +45,22 @@ Affine Affine::trs(Vec3 p, Vec3 e, Vec3 s) {
     return out;
 }
 
+namespace {
+bool flat(const float m[3][3]) { return m[0][2] == 0 && m[1][2] == 0 && m[2][0] == 0 && m[2][1] == 0; }
+}  // namespace
+
 Affine Affine::operator*(const Affine& o) const {
     Affine r;
+    if (flat(m) && flat(o.m)) {
+        // Both keep the xy plane: a 2x2 product and the z scale.
+        r.m[0][0] = m[0][0] * o.m[0][0] + m[0][1] * o.m[1][0];
+        r.m[0][1] = m[0][0] * o.m[0][1] + m[0][1] * o.m[1][1];
+        r.m[1][0] = m[1][0] * o.m[0][0] + m[1][1] * o.m[1][0];
+        r.m[1][1] = m[1][0] * o.m[0][1] + m[1][1] * o.m[1][1];
+        r.m[2][2] = m[2][2] * o.m[2][2];
+        r.t = {m[0][0] * o.t.x + m[0][1] * o.t.y + t.x, m[1][0] * o.t.x + m[1][1] * o.t.y + t.y, m[2][2] * o.t.z + t.z};
+        return r;
+    }
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
     r.t = apply(o.t);

@@ -195,14 +195,25 @@ TEST_F(AtomicFile, SurvivesKillsAtAnyInstant) {
     int32_t last = 0;
     int interrupted = 0;
     for (int k = 0; k < kills; ++k) {
+        // The child reports its first finished save, so every round makes progress however
+        // slow the machine is; the kill then falls at a random instant of the saves after it.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            for (int32_t n = last + 1;; ++n)
+            ::close(ready[0]);
+            for (int32_t n = last + 1;; ++n) {
                 if (!platform::write_file_atomic(target_, platform::encode_save(numbered_record(n)),
                                                  true, false, nullptr))
                     ::_exit(3);
+                if (n == last + 1 && ::write(ready[1], "x", 1) != 1) ::_exit(4);
+            }
         }
+        ::close(ready[1]);
+        char byte;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the saving process stopped before its first save";
+        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -226,7 +237,7 @@ TEST_F(AtomicFile, SurvivesKillsAtAnyInstant) {
         if (!leftovers().empty()) ++interrupted;
         last = n;
     }
-    EXPECT_GT(last, kills) << "the saving processes made little progress";
+    EXPECT_GE(last, kills);
     EXPECT_GT(interrupted, 0) << "no kill fell inside a save";
     platform::remove_stale_temp_files(target_);
     EXPECT_TRUE(leftovers().empty());
