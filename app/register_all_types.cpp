@@ -1,6 +1,7 @@
 #include "app/DemoBounce.hpp"
 #include "app/session.hpp"
 #include "core/register_types.hpp"
+#include "core/scene_checks.hpp"
 #include "platform/registry.hpp"
 #include "scene/register_types.hpp"
 
@@ -12,6 +13,7 @@ void register_all_types() {
         core::register_types(r);
         scene::register_types(r);
         r.add<DemoBounce>("DemoBounce");
+        core::register_scene_checks();
         return true;
     }();
     (void)done;

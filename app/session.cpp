@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "core/Global.hpp"
+#include "core/state_json.hpp"
 #include "platform/draw_list.hpp"
 #include "platform/gui.hpp"
 #include "platform/log.hpp"
@@ -69,7 +71,7 @@ bool Session::open(std::string& error) {
     return true;
 }
 
-std::string Session::state_line() { return "{}"; }
+std::string Session::state_line() { return world_.root().get<core::Global>() ? core::state_json() : "{}"; }
 
 platform::Image Session::render_frame() {
     if (!capture_) capture_ = platform::SdlBackend::create_software(options_.screen_width, options_.screen_height);

@@ -121,6 +121,11 @@ int AppServices::random_int(int min, int max_exclusive) {
     return int(std::int64_t(min) + std::int64_t(r % span));
 }
 
+void AppServices::set_cursor(const std::string& image_path, Vec2 hot_spot, CursorMode mode) {
+    cursor_ = {image_path, hot_spot, mode};
+    if (cursor_hook) cursor_hook(image_path, hot_spot);
+}
+
 bool AppServices::capture_screen(const std::string& path) {
     if (!capture_hook) {
         log::error("capture_screen: no screen to capture");

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math.hpp"
+
 namespace platform {
 
 class Settings;
@@ -55,6 +57,16 @@ struct ScreenSize {
     int height = 0;
 };
 
+// How the pointer's picture is shown: as the system's cursor where it can be, or always drawn
+// by the game.
+enum class CursorMode { automatic, force_software };
+
+struct Cursor {
+    std::string image_path;  // content path; empty for the system's own arrow
+    Vec2 hot_spot{};         // pixel of the picture that points, from its top-left
+    CursorMode mode = CursorMode::automatic;
+};
+
 // Handle of a sprite resource loaded through the front-end; 0 is "none".
 using SpriteHandle = std::uint32_t;
 
@@ -88,6 +100,12 @@ public:
     // on every standard library (the distribution is our own, only the engine is std's).
     int random_int(int min, int max_exclusive);
 
+    // Makes the picture the pointer's cursor. It is remembered (headless runs have no pointer to
+    // show it on) and handed to the front-end's hook when there is one.
+    void set_cursor(const std::string& image_path, Vec2 hot_spot, CursorMode mode = CursorMode::automatic);
+    const Cursor& cursor() const { return cursor_; }
+
+    std::function<void(const std::string& image_path, Vec2 hot_spot)> cursor_hook;
     std::function<bool(const std::string& path)> capture_hook;
     std::function<SpriteHandle(const std::string& path)> load_sprite_hook;
     std::function<bool(SpriteHandle)> unload_sprite_hook;
@@ -103,6 +121,7 @@ private:
     ScreenSize screen_;
     std::unique_ptr<UrlOpener> opener_;
     bool quit_requested_ = false;
+    Cursor cursor_;
     int vibrations_ = 0;
     std::mt19937 random_;
 };

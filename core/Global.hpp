@@ -1,0 +1,291 @@
+#pragma once
+// The game manager: the one instance on the scene root. It owns every piece of state that
+// several scene scripts share as class-wide fields, which scripts read and write directly; the
+// instance holds the scene references the scene wires in and the operations scripts call.
+//
+// Start-up runs when the manager is created, which is before any other script of the scene is
+// created (the root's components come first), so scripts that set themselves up on creation see
+// the loaded save.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/flag_table.hpp"
+#include "core/save_file.hpp"
+#include "platform/app_services.hpp"
+#include "platform/registry.hpp"
+#include "platform/save_codec.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_text.hpp"
+
+namespace core {
+
+class AudioManager;
+
+using ObjectFlags = FlagTable<platform::save_table_size>;
+using BookFlags = FlagTable<platform::save_book_size>;
+
+class Global : public platform::ComponentOf<Global> {
+public:
+    using GameObject = platform::GameObject;
+    // The save record: the fourteen fields of the save file.
+    using SaveData = platform::SaveRecord;
+
+    // ---- scene fields ------------------------------------------------------------------------
+    std::string game_name = "Escape";
+    bool package_build = false;
+    bool testing = true;
+    int total_progress_count = 0;
+    std::string walkthrough;
+    std::string youtube;
+    std::string android;
+    std::string more_games;
+    platform::Ref<GameObject> Canvas;  // the scene root itself
+    platform::Ref<GameObject> Left_menu_mc;
+    platform::Ref<GameObject> zoom_container;
+    platform::Ref<GameObject> game_progress_mc;
+    platform::Ref<platform::UiText> coin_txt;
+    platform::Ref<GameObject> testing_mc;
+    platform::Ref<GameObject> Custom_Script;
+    platform::Ref<GameObject> Zoom_Touch;
+    platform::Ref<GameObject> box_add;
+    platform::Ref<GameObject> Boxes;
+    platform::Ref<GameObject> iBox;
+    platform::Ref<GameObject> tween_mc;
+    platform::Ref<GameObject> obj_coll_eff;
+    platform::Ref<GameObject> BlueStar_eff;
+    platform::Ref<GameObject> Move_effect_template;
+    platform::Ref<GameObject> Area_Shower;
+    platform::Ref<GameObject> VantorAds;
+    platform::Ref<GameObject> MyScreenShot;
+    std::vector<platform::Ref<GameObject>> android_promotion_arr;
+
+    // ---- class-wide state --------------------------------------------------------------------
+    // Flag tables and inventory (saved).
+    static inline ObjectFlags hit_arr{"hit_arr"};
+    static inline ObjectFlags obj_arr{"obj_arr"};
+    static inline ObjectFlags obj_eff_arr1{"obj_eff_arr1"};
+    static inline ObjectFlags seen_arr{"seen_arr"};
+    static inline ObjectFlags code_arr{"code_arr"};
+    static inline ObjectFlags door_arr{"door_arr"};
+    static inline BookFlags book_arr{"book_arr"};
+    // One entry per slot of the inventory strip, in slot order; 0 is an empty slot.
+    static constexpr int start_slots = 5;  // a new game's strip
+    static inline std::vector<int> inv_arr = std::vector<int>(start_slots, 0);
+
+    // Progress, coins and unlocks.
+    static inline int progress_count = 0;  // saved
+    static inline float game_progress = 0;
+    static inline bool resume = false;  // saved
+    static inline int Coins = 0;        // saved
+    static inline int Skip_need_coins = 10;
+    static inline bool video_activated = false;  // saved
+    static inline bool area_activated = false;   // saved
+    static inline bool book_activated = false;   // saved
+    static inline int Score = 500;
+
+    // Scene and view state.
+    static inline int current_bg = 1;
+    static inline int left_bg_num = 0;
+    static inline int right_bg_num = 0;
+    static inline bool zoom = false;
+    static inline int current_zoom = 1;
+    static inline bool inner_open = false;
+    static inline int current_inner_num = 1;
+    static inline platform::Ref<GameObject> current_inner_box;
+    // Entry k (1 to 10) is the object list of inner view k; entry 0 is an unused placeholder.
+    static inline std::array<std::vector<std::string>, 11> inner_arr{};
+    static inline std::vector<std::string>& inner1 = inner_arr[1];
+    static inline std::vector<std::string>& inner2 = inner_arr[2];
+    static inline std::vector<std::string>& inner3 = inner_arr[3];
+    static inline std::vector<std::string>& inner4 = inner_arr[4];
+    static inline std::vector<std::string>& inner5 = inner_arr[5];
+    static inline std::vector<std::string>& inner6 = inner_arr[6];
+    static inline std::vector<std::string>& inner7 = inner_arr[7];
+    static inline std::vector<std::string>& inner8 = inner_arr[8];
+    static inline std::vector<std::string>& inner9 = inner_arr[9];
+    static inline std::vector<std::string>& inner10 = inner_arr[10];
+    static inline bool book_open = false;
+    static inline int tween_val = 0;
+    static inline int remove_iobj = 0;
+    static inline platform::Vec3 ibox_pos{};
+    static inline float screen_fit = 0.01f;
+    static inline float ss_scale = 1;
+    static inline platform::Ref<GameObject> Black_mc;
+
+    // Input gates.
+    static inline bool mouse_enabled = true;
+    static inline bool i_box_move = true;
+
+    // Sound and ads.
+    static inline bool vfx_sound = true;
+    static inline int main_music_val = 0;
+    static inline int slider_solve_cnt = 0;
+    static inline int android_ad_slider_cnt = 3;
+    static inline int web_ad_slider_cnt = 5;
+    static inline bool main_ita_admob = true;
+    static inline bool main_RV_admob = true;
+    static inline bool main_bta_admob = true;
+    static inline bool starting_ita_enable = false;
+    static inline bool New_BG_Ita_Enable = true;
+    static inline std::array<std::string, 6> game_icon_arr{"Icon_Link", "Icon_Link", "Icon_Link",
+                                                           "Icon_Link", "Icon_Link", "Icon_Link"};
+    // Built-in store links of the promoted games; the remote sheet may replace them.
+    static inline std::array<std::string, 6> game_link_arr{
+        "market://details?id=com.example.escape.moon", "market://details?id=com.example.escape.harbour",
+        "market://details?id=com.example.escape.attic", "market://details?id=com.example.escape.garden",
+        "market://details?id=com.example.escape.moon", "market://details?id=com.example.escape.attic"};
+    static inline std::string current_version = "Current version 0.1.1";
+
+    // Calls visit(name, field) for every class-wide field, in declaration order. One list serves
+    // the state printer and reset_class_state(), so neither can miss a field.
+    template <class Visit>
+    static void for_each_class_field(Visit&& visit) {
+        visit("hit_arr", hit_arr);
+        visit("obj_arr", obj_arr);
+        visit("obj_eff_arr1", obj_eff_arr1);
+        visit("seen_arr", seen_arr);
+        visit("code_arr", code_arr);
+        visit("door_arr", door_arr);
+        visit("book_arr", book_arr);
+        visit("inv_arr", inv_arr);
+        visit("progress_count", progress_count);
+        visit("game_progress", game_progress);
+        visit("resume", resume);
+        visit("Coins", Coins);
+        visit("Skip_need_coins", Skip_need_coins);
+        visit("video_activated", video_activated);
+        visit("area_activated", area_activated);
+        visit("book_activated", book_activated);
+        visit("Score", Score);
+        visit("current_bg", current_bg);
+        visit("left_bg_num", left_bg_num);
+        visit("right_bg_num", right_bg_num);
+        visit("zoom", zoom);
+        visit("current_zoom", current_zoom);
+        visit("inner_open", inner_open);
+        visit("current_inner_num", current_inner_num);
+        visit("current_inner_box", current_inner_box);
+        visit("inner1", inner1);
+        visit("inner2", inner2);
+        visit("inner3", inner3);
+        visit("inner4", inner4);
+        visit("inner5", inner5);
+        visit("inner6", inner6);
+        visit("inner7", inner7);
+        visit("inner8", inner8);
+        visit("inner9", inner9);
+        visit("inner10", inner10);
+        visit("inner_arr", inner_arr);
+        visit("book_open", book_open);
+        visit("tween_val", tween_val);
+        visit("remove_iobj", remove_iobj);
+        visit("ibox_pos", ibox_pos);
+        visit("screen_fit", screen_fit);
+        visit("ss_scale", ss_scale);
+        visit("Black_mc", Black_mc);
+        visit("mouse_enabled", mouse_enabled);
+        visit("i_box_move", i_box_move);
+        visit("vfx_sound", vfx_sound);
+        visit("main_music_val", main_music_val);
+        visit("slider_solve_cnt", slider_solve_cnt);
+        visit("android_ad_slider_cnt", android_ad_slider_cnt);
+        visit("web_ad_slider_cnt", web_ad_slider_cnt);
+        visit("main_ita_admob", main_ita_admob);
+        visit("main_RV_admob", main_RV_admob);
+        visit("main_bta_admob", main_bta_admob);
+        visit("starting_ita_enable", starting_ita_enable);
+        visit("New_BG_Ita_Enable", New_BG_Ita_Enable);
+        visit("game_icon_arr", game_icon_arr);
+        visit("game_link_arr", game_link_arr);
+        visit("current_version", current_version);
+    }
+
+    // Every class-wide field back to its initial value (a new run of the game in the same process).
+    static void reset_class_state();
+
+    // The save record of the current state, and the state taken from a record.
+    static SaveData save_data();
+    static void apply_save_data(const SaveData& data);
+
+    // ---- lifecycle ---------------------------------------------------------------------------
+    void on_created() override;
+    void on_update() override;
+
+    // ---- input gates, pause, exit, testing ---------------------------------------------------
+    void mouse_enab_fun();
+    void i_box_move_enab_fun();
+    void game_pause_status(int pause_val);
+    void exit_function();
+    void testing_disable();
+    void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);
+
+    // ---- save file ---------------------------------------------------------------------------
+    void SaveGame();
+    void LoadGame();
+    void ResetData();
+    SaveFile& save_file();
+
+    // ---- sound -------------------------------------------------------------------------------
+    void Play_Sound(const std::string& snd_name);
+    void Stop_Sound(const std::string& snd_name);
+    void game_music_control(int music_val);
+    void game_vfx_control(int vfx_val);
+    // The side menu's "Sound" button: all sound -> effects only -> silent -> all sound.
+    void sound_button_step();
+    // The first audio manager of the scene, or null (logged).
+    AudioManager* audio_manager();
+
+    // ---- popups, coins, ads ------------------------------------------------------------------
+    void ui_popup_open(GameObject* popup_mc);
+    void ui_popup_close(GameObject* popup_mc);
+    void coin_update();
+    void purchase_checker();
+    void gd_first_ad_calling();
+    void Get_Ad_Provider();
+
+    // ---- helpers for scene scripts -------------------------------------------------------------
+    platform::RunningPlatform running_platform() const;
+    // Sends a host message of this game's type; only package builds talk to the host.
+    void send_host_message(const std::string& name, const std::string& value);
+    // The view shown under popups: the zoom container while a zoom view is open, else the room.
+    GameObject* current_view();
+    // The object at `path` under Canvas / the side menu, or null with the scene fault logged.
+    GameObject* canvas_child(std::string_view path) const;
+    GameObject* menu_child(std::string_view path) const;
+
+    static void describe(platform::TypeBuilder<Global>& t);
+
+private:
+    void fit_screen();
+    void load_or_create_save();
+    void show_title();
+    void apply_platform_variant();
+    void show_coins();
+    void find_frame_objects();
+    void update_progress_label();
+    void update_view_controls();
+    void apply_sound_mode(size_t mode);
+
+    std::optional<SaveFile> save_;
+    platform::Ref<AudioManager> audio_manager_;
+    // What the per-frame work touches, looked up once at start-up (faults logged once).
+    struct FrameObjects {
+        platform::Ref<platform::UiImage> loader;
+        platform::Ref<platform::UiText> progress_text;
+        platform::Ref<GameObject> zoom_close, bg, bg_zoom, area_show, book, exit;
+    } frame_;
+};
+
+// The Global on the scene root of `script`'s tree, or null with the fault logged.
+Global* find_global(const platform::Component& script);
+
+// Text on the UiText of `object`; a missing object or text component is logged.
+void set_ui_text(platform::GameObject* object, const std::string& text);
+// The scene path of `path` under `base`.
+std::string path_under(const platform::GameObject& base, std::string_view path);
+// Activates or deactivates `object`; null is ignored (its lookup already logged the fault).
+void set_active(platform::GameObject* object, bool on);
+
+}  // namespace core

@@ -1,0 +1,29 @@
+#pragma once
+// One entry of the sound table: a named clip with the settings its player gets.
+#include <memory>
+#include <string>
+
+#include "platform/audio.hpp"
+#include "platform/registry.hpp"
+
+namespace core {
+
+struct Sound {
+    std::string name;  // the key; matched exactly ("Clk_snd" and "clk_snd" differ)
+    platform::SoundPath clip;
+    float volume = 1.0f;  // 0..1
+    float pitch = 1.0f;   // 0.1..3
+    bool loop = false;
+    // Made by the audio manager when it is created; never set by the scene.
+    std::shared_ptr<platform::SoundPlayer> source;
+
+    static void describe(platform::RecordBuilder<Sound>& r) {
+        r.field("name", &Sound::name)
+            .field("clip", &Sound::clip)
+            .field("volume", &Sound::volume)
+            .field("pitch", &Sound::pitch)
+            .field("loop", &Sound::loop);
+    }
+};
+
+}  // namespace core

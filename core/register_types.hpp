@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/registry.hpp"
+
+namespace core {
+
+// Every script type of the game-manager layer, under its scene name.
+void register_types(platform::Registry& r);
+
+}  // namespace core

@@ -1,0 +1,89 @@
+#include "core/scene_checks.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "core/AudioManager.hpp"
+#include "core/Global.hpp"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view needed_by = "Global";
+
+// Every sound the game asks for by name.
+constexpr std::string_view played_sounds[] = {
+    "Bg_snd",       "Bgmove_snd",  "Clk_snd",    "clk_snd",         "move_btn_snd", "wrong_clk_snd",
+    "Dooropen_snd", "objtake_snd", "Objhit_snd", "iobj_remove_snd", "Gameover_snd",
+};
+
+}  // namespace
+
+void check_game_scene(platform::GameObject& root, platform::ValidationReport& report) {
+    Global* global = root.get<Global>();
+    if (!global) {
+        if (Global* elsewhere = root.get_in_children<Global>())
+            report.error(elsewhere->game_object().path(), "Global", "the game manager must sit on the scene root");
+        return;
+    }
+    auto require = [&](std::string_view path) { return report.require(root, path, needed_by); };
+    auto text_at = [&](std::string_view path) {
+        if (platform::GameObject* g = require(path)) report.require_component<platform::UiText>(*g, needed_by);
+    };
+    auto wired = [&](const char* field, platform::GameObject* target) {
+        if (!target) report.error("/", std::string("Global.") + field, "not set");
+        return target;
+    };
+
+    if (global->Canvas.get() != &root) report.error("/", "Global.Canvas", "must be the scene root");
+
+    for (const char* path : {"/Box", "/inventory", "/inventory/Web_logo", "/inventory/Android_link", "/Title",
+                             "/Title/Test_Btn", "/black", "/Bg1", "/Exit", "/RV_Popup", "/AndroidComplete"})
+        require(path);
+    text_at("/Title/version");
+    if (global->package_build) report.require(root, "/black_mc", "Global (package build)");
+
+    if (platform::GameObject* menu = wired("Left_menu_mc", global->Left_menu_mc.get())) {
+        for (const char* path : {"Home", "Android", "Area_Show", "Book"}) require(path_under(*menu, path));
+        for (const char* button : {"Book/", "Video_Btn/", "Area_Show/"})
+            for (const char* part : {"coin", "i_con"}) require(path_under(*menu, std::string(button) + part));
+        if (platform::GameObject* loader = require(path_under(*menu, "Loader")))
+            report.require_component<platform::UiImage>(*loader, needed_by);
+        platform::GameObject* sound = require(path_under(*menu, "Sound"));
+        if (sound && sound->child_count() < 3)
+            report.error(sound->path(), {}, "needs three children, one per sound mode (needed by Global)");
+    }
+    if (platform::GameObject* zoom = wired("zoom_container", global->zoom_container.get()))
+        for (const char* path : {"zoom_close", "bg", "bg_zoom", "skip"}) require(path_under(*zoom, path));
+    if (platform::GameObject* label = wired("game_progress_mc", global->game_progress_mc.get()))
+        report.require_component<platform::UiText>(*label, needed_by);
+    wired("coin_txt", global->coin_txt ? &global->coin_txt->game_object() : nullptr);
+    if (platform::GameObject* overlay = wired("testing_mc", global->testing_mc.get())) {
+        require(path_under(*overlay, "view"));
+        for (const char* path : {"zoom", "clue", "i_remove", "hint", "total_Progress", "solve_Progress"})
+            text_at(path_under(*overlay, path));
+    }
+
+    const AudioManager* audio = root.get_in_children<AudioManager>();
+    if (!audio) {
+        report.error("/", {}, "no AudioManager in the scene (needed by Global)");
+        return;
+    }
+    for (std::string_view name : played_sounds) {
+        auto named = [&](const Sound& s) { return s.name == name; };
+        if (std::none_of(audio->sounds.begin(), audio->sounds.end(), named))
+            report.error(audio->game_object().path(), "AudioManager.sounds", "no sound named " + std::string(name));
+    }
+}
+
+void register_scene_checks() {
+    static const bool registered = [] {
+        platform::register_scene_check(check_game_scene);
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace core

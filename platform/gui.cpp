@@ -1,0 +1,95 @@
+#include "platform/gui.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "platform/draw_list.hpp"
+#include "platform/world.hpp"
+
+namespace platform::gui {
+
+namespace {
+
+constexpr Color track_color{0.1f, 0.1f, 0.1f, 0.6f};
+constexpr Color thumb_color{0.9f, 0.9f, 0.9f, 1.0f};
+
+// The GUI pass in progress. Only one world runs its frames at a time, so one pass is kept and
+// a call from another world, or from a later frame, starts a new one. A world is known by its
+// scene root, which a later world never shares even when it reuses the address.
+struct Pass {
+    std::weak_ptr<GameObject> root;
+    uint64_t frame = 0;
+    std::vector<Box> boxes;
+    int next_widget = 0;
+    int grabbed = -1;  // the widget holding the pointer since its press
+};
+
+Pass& current_pass() {
+    static Pass pass;
+    return pass;
+}
+
+bool is_of(const Pass& p, World& world) { return !p.root.expired() && p.root.lock().get() == &world.root(); }
+
+Pass& begin(World& world) {
+    Pass& p = current_pass();
+    const bool same_world = is_of(p, world);
+    if (same_world && p.frame == world.frame_count()) return p;
+    // A grab ends with the button, even when its widget was not drawn on that frame.
+    if (!same_world || !world.input().button_held()) p.grabbed = -1;
+    p.root = world.root().weak_from_this();
+    p.frame = world.frame_count();
+    p.boxes.clear();
+    p.next_widget = 0;
+    return p;
+}
+
+}  // namespace
+
+float horizontal_slider(World& world, Rect rect, float value, float min, float max) {
+    Pass& p = begin(world);
+    const int id = p.next_widget++;
+    const Input& in = world.input();
+    // The thumb's centre runs from one end of the track to the other, half a thumb inside.
+    const float thumb = std::min(rect.width, rect.height) * 0.5f;
+    const float travel = std::max(rect.width - thumb, 0.0f);
+
+    if (in.button_down() && rect.contains(in.pointer_position())) p.grabbed = id;
+    if (p.grabbed == id) {
+        const float t = travel > 0 ? std::clamp((in.pointer_position().x - rect.x - thumb * 0.5f) / travel, 0.0f, 1.0f) : 0.0f;
+        value = min + (max - min) * t;
+        if (!in.button_held()) p.grabbed = -1;
+    }
+    const float lo = std::min(min, max), hi = std::max(min, max);
+    value = std::clamp(value, lo, hi);
+
+    const float t = max != min ? (value - min) / (max - min) : 0.0f;
+    const float track_height = rect.height * 0.25f;
+    p.boxes.push_back({{rect.x, rect.y + (rect.height - track_height) * 0.5f, rect.width, track_height}, track_color});
+    p.boxes.push_back({{rect.x + travel * t, rect.y, thumb, rect.height}, thumb_color});
+    return value;
+}
+
+std::span<const Box> overlay(World& world) {
+    const Pass& p = current_pass();
+    if (!is_of(p, world) || p.frame != world.frame_count()) return {};
+    return p.boxes;
+}
+
+void append_overlay(World& world, DrawList& out) {
+    static const auto white = [] {
+        auto img = std::make_shared<Image>(1, 1);
+        std::fill(img->rgba.begin(), img->rgba.end(), uint8_t(255));
+        return std::shared_ptr<const Image>(std::move(img));
+    }();
+    // Local units are screen pixels with y up, so a quad's top is minus the rectangle's y.
+    const Transform2 flip{1, 0, 0, -1, 0, 0};
+    for (const Box& b : overlay(world)) {
+        out.add(white, flip, b.color, INT_MAX);
+        out.add_quad({b.rect.x, -(b.rect.y + b.rect.height), b.rect.x + b.rect.width, -b.rect.y, 0, 0, 1, 1});
+    }
+}
+
+}  // namespace platform::gui

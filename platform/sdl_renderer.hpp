@@ -1,0 +1,78 @@
+#pragma once
+// Draws a DrawList with an SDL_Renderer: the desktop window's (hardware or software) or, for
+// headless runs, a software renderer over a memory surface (no display and no SDL video
+// needed). Pictures become textures on first use, cached by picture identity and dropped once
+// the picture is gone. Quads go through SDL_RenderGeometry, so rotated, mirrored and
+// foreshortened pictures and radial fills (a triangle fan) take the same road.
+//
+// The game's screen (1600 x 720) is scaled uniformly into the output and centred, with black
+// bars; Letterbox maps between output and game pixels (the front-end uses it for the pointer).
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/draw_list.hpp"
+#include "platform/image.hpp"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace platform {
+
+struct Letterbox {
+    float x = 0, y = 0;  // where the game's screen starts in the output
+    float scale = 1;     // output pixels per game pixel
+    Vec2 game_size{1600, 720};
+
+    static Letterbox fit(Vec2 game_size, int output_width, int output_height);
+    Vec2 to_game(Vec2 output_px) const { return {(output_px.x - x) / scale, (output_px.y - y) / scale}; }
+    Vec2 to_output(Vec2 game_px) const { return {game_px.x * scale + x, game_px.y * scale + y}; }
+};
+
+class SdlBackend {
+public:
+    // Draws with `renderer` (a window's); the caller keeps it alive longer than the backend.
+    explicit SdlBackend(SDL_Renderer* renderer);
+    // A software renderer over its own width x height memory surface; null (logged) on failure.
+    static std::unique_ptr<SdlBackend> create_software(int width, int height);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Clears the output to black and draws the list letterboxed into it; the caller presents.
+    void draw(const DrawList& list);
+    // Where the game's screen lies in the current output.
+    Letterbox letterbox() const;
+    // The game's screen as last drawn, at output resolution (read it before presenting).
+    Image read_frame() const;
+    bool save_frame_png(const std::filesystem::path& path) const;
+    // Draws the list into an off-screen width x height picture (letterboxed when its shape
+    // differs from the game's) and returns it; the output is left as it was.
+    Image render_to_image(const DrawList& list, int width, int height);
+
+    size_t texture_count() const { return textures_.size(); }
+
+private:
+    struct Cached {
+        std::weak_ptr<const Image> image;
+        SDL_Texture* texture = nullptr;  // null: the picture could not become a texture (logged)
+    };
+    void draw_into(const DrawList& list, int width, int height);
+    SDL_Texture* texture_for(const std::shared_ptr<const Image>& image);
+    void drop_dead_textures();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // software mode only; owned with renderer_
+    Vec2 game_size_{1600, 720};
+    std::unordered_map<const Image*, Cached> textures_;
+    SDL_Texture* target_ = nullptr;  // for render_to_image
+    int target_w_ = 0, target_h_ = 0;
+    // Scratch buffers reused from item to item.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#pragma once
+// Layout aid: reports the pixel size of the sprite of its child "b1" when created.
+#include "platform/registry.hpp"
+
+namespace scene {
+
+class Auto_Align : public platform::ComponentOf<Auto_Align> {
+public:
+    void on_created() override;
+};
+
+}  // namespace scene

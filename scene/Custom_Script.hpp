@@ -1,0 +1,43 @@
+#pragma once
+// The scene's shared visual resources: the cursor pictures and the hit, open and collect
+// particle effects that the game manager and the drop targets move and play.
+#include <vector>
+
+#include "platform/app_services.hpp"
+#include "platform/enum_field.hpp"
+#include "platform/particle_emitter.hpp"
+#include "platform/registry.hpp"
+
+namespace platform {
+template <>
+struct EnumNames<CursorMode> {
+    static constexpr std::array<std::string_view, 2> names{"auto", "forceSoftware"};
+};
+}  // namespace platform
+
+namespace scene {
+
+class Custom_Script : public platform::ComponentOf<Custom_Script> {
+public:
+    // 0: the normal cursor; 1: the zoom cursor shown over a zoom hotspot.
+    std::vector<platform::ImagePath> cursor_arr;
+    platform::CursorMode cursorMode = platform::CursorMode::automatic;
+    platform::Vec2 hotSpot{};
+    platform::Ref<platform::ParticleEmitter> hit_eff;      // where an inventory object lands on its target
+    platform::Ref<platform::ParticleEmitter> open_eff;     // on an opened door or a solved hotspot
+    platform::Ref<platform::ParticleEmitter> obj_col_eff;  // where an object is collected
+
+    // Shows cursor picture `index` of cursor_arr with the scene's hot spot and mode.
+    void set_cursor(int index);
+
+    static void describe(platform::TypeBuilder<Custom_Script>& t) {
+        t.field("cursor_arr", &Custom_Script::cursor_arr)
+            .field("cursorMode", &Custom_Script::cursorMode)
+            .field("hotSpot", &Custom_Script::hotSpot)
+            .field("hit_eff", &Custom_Script::hit_eff)
+            .field("open_eff", &Custom_Script::open_eff)
+            .field("obj_col_eff", &Custom_Script::obj_col_eff);
+    }
+};
+
+}  // namespace scene

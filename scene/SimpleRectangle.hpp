@@ -1,0 +1,19 @@
+#pragma once
+// Turns what a UI raw image shows into this object's scene sprite, each time it is enabled.
+// The sprite takes the picture at its natural size, one local unit per pixel, centred on the
+// object; under the scene root's 0.01 scale that is 100 picture pixels per world unit.
+#include "platform/raw_image.hpp"
+#include "platform/registry.hpp"
+
+namespace scene {
+
+class SimpleRectangle : public platform::ComponentOf<SimpleRectangle> {
+public:
+    platform::Ref<platform::RawImage> m_Texture;
+
+    void on_enabled() override;
+
+    static void describe(platform::TypeBuilder<SimpleRectangle>& t) { t.field("m_Texture", &SimpleRectangle::m_Texture); }
+};
+
+}  // namespace scene
