@@ -133,7 +133,7 @@ int run_desktop(const Options& options) {
                     session.step(frame);
                     pending -= frame;
                 }
-                platform::build_draw_list(session.world(), list);
+                platform::build_draw_list(session.world(), list, backend.letterbox().scale);
                 platform::gui::append_overlay(session.world(), list);
                 backend.draw(list);
                 SDL_RenderPresent(w.renderer);

@@ -528,6 +528,11 @@ void Global::describe(platform::TypeBuilder<Global>& t) {
         .method("purchase_checker", &Global::purchase_checker)
         .method("gd_first_ad_calling", &Global::gd_first_ad_calling)
         .method("Get_Ad_Provider", &Global::Get_Ad_Provider);
+    describe_conditions(t);
+    describe_progress(t);
+    describe_menu(t);
+    describe_coins(t);
+    describe_rooms(t);
 }
 
 // ---- free helpers --------------------------------------------------------------------------

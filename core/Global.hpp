@@ -245,6 +245,21 @@ public:
     void gd_first_ad_calling();
     void Get_Ad_Provider();
 
+    // ---- condition strings and inventory-object removal (Global_conditions.cpp) ---------------
+    static void describe_conditions(platform::TypeBuilder<Global>& t);
+
+    // ---- progress and game end (Global_progress.cpp) -------------------------------------------
+    static void describe_progress(platform::TypeBuilder<Global>& t);
+
+    // ---- title, side menu and popups (Global_menu.cpp) -------------------------------------------
+    static void describe_menu(platform::TypeBuilder<Global>& t);
+
+    // ---- coins, unlocks, skips and the ad requests they make (Global_coins.cpp) -----------------
+    static void describe_coins(platform::TypeBuilder<Global>& t);
+
+    // ---- room changes (Global_rooms.cpp) ---------------------------------------------------------
+    static void describe_rooms(platform::TypeBuilder<Global>& t);
+
     // ---- helpers for scene scripts -------------------------------------------------------------
     platform::RunningPlatform running_platform() const;
     // Sends a host message of this game's type; only package builds talk to the host.
