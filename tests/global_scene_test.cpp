@@ -15,11 +15,14 @@
 #include "core/scene_checks.hpp"
 #include "core/state_json.hpp"
 #include "platform/scene_loader.hpp"
+#include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 
 using core::Global;
 using platform::GameObject;
 using testing_support::GameRun;
+using testing_support::ProcessResult;
+using testing_support::run_escape;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
@@ -137,28 +140,11 @@ TEST(GameSceneCheck, TheGameManagerBelongsOnTheRoot) {
 
 // ---- the headless run ------------------------------------------------------------------------
 
-struct BinaryRun {
-    int code = -1;
-    std::string out;
-};
-
-BinaryRun run_escape(const std::string& args) {
-    const std::string cmd = std::string(ESCAPE_BINARY) + " " + args + " 2>/dev/null";
-    BinaryRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 TEST(HeadlessState, TheFixtureScenePrintsTheStateStartUpLeaves) {
     TempDir dir;
     const fs::path script = dir.path() / "script.txt";
     std::ofstream(script) << "state\n";
-    const BinaryRun r = run_escape("--headless --scene " + fixture_scene.string() + " --content " + ESCAPE_CONTENT_DIR +
+    const ProcessResult r = run_escape("--headless --scene " + fixture_scene.string() + " --content " + ESCAPE_CONTENT_DIR +
                              " --save-dir " + (dir.path() / "save").string() + " --script " + script.string());
     ASSERT_EQ(r.code, 0);
     const nlohmann::json printed = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')));

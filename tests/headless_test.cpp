@@ -14,9 +14,12 @@
 #include "platform/collider.hpp"
 #include "platform/image.hpp"
 #include "platform/registry.hpp"
+#include "support/escape_process.hpp"
 
 namespace fs = std::filesystem;
 using namespace platform;
+using testing_support::ProcessResult;
+using testing_support::run_escape;
 
 namespace {
 
@@ -149,23 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"jump a", "unknown command jump"}));
 
 // ---- the binary ----------------------------------------------------------------------------
-
-struct ProcessResult {
-    int code;
-    std::string out;
-};
-
-ProcessResult run_escape(const std::string& args) {
-    const std::string cmd = std::string(ESCAPE_BINARY) + " " + args + " 2>/dev/null";
-    ProcessResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 struct BinaryTest : ::testing::Test {
     void SetUp() override {
