@@ -15,31 +15,12 @@ namespace {
 constexpr Color track_color{0.1f, 0.1f, 0.1f, 0.6f};
 constexpr Color thumb_color{0.9f, 0.9f, 0.9f, 1.0f};
 
-// The GUI pass in progress. Only one world runs its frames at a time, so one pass is kept and
-// a call from another world, or from a later frame, starts a new one. A world is known by its
-// scene root, which a later world never shares even when it reuses the address.
-struct Pass {
-    std::weak_ptr<GameObject> root;
-    uint64_t frame = 0;
-    std::vector<Box> boxes;
-    int next_widget = 0;
-    int grabbed = -1;  // the widget holding the pointer since its press
-};
-
-Pass& current_pass() {
-    static Pass pass;
-    return pass;
-}
-
-bool is_of(const Pass& p, World& world) { return !p.root.expired() && p.root.lock().get() == &world.root(); }
-
 Pass& begin(World& world) {
-    Pass& p = current_pass();
-    const bool same_world = is_of(p, world);
-    if (same_world && p.frame == world.frame_count()) return p;
+    Pass& p = world.gui_pass();
+    if (p.started && p.frame == world.frame_count()) return p;
     // A grab ends with the button, even when its widget was not drawn on that frame.
-    if (!same_world || !world.input().button_held()) p.grabbed = -1;
-    p.root = world.root().weak_from_this();
+    if (!world.input().button_held()) p.grabbed = -1;
+    p.started = true;
     p.frame = world.frame_count();
     p.boxes.clear();
     p.next_widget = 0;
@@ -73,8 +54,8 @@ float horizontal_slider(World& world, Rect rect, float value, float min, float m
 }
 
 std::span<const Box> overlay(World& world) {
-    const Pass& p = current_pass();
-    if (!is_of(p, world) || p.frame != world.frame_count()) return {};
+    const Pass& p = world.gui_pass();
+    if (!p.started || p.frame != world.frame_count()) return {};
     return p.boxes;
 }
 

@@ -6,7 +6,9 @@
 // Widgets are told apart by their call order within the frame's GUI pass, so a widget keeps
 // the pointer it was pressed with for as long as the button is held, even when the pointer
 // leaves its rectangle. Positions are the game's screen pixels (y down), as Input reports them.
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/math.hpp"
 
@@ -27,6 +29,15 @@ struct Rect {
 struct Box {
     Rect rect;
     Color color;
+};
+
+// The world's GUI pass of its current frame (the world owns one).
+struct Pass {
+    bool started = false;
+    uint64_t frame = 0;
+    std::vector<Box> boxes;
+    int next_widget = 0;
+    int grabbed = -1;  // the widget holding the pointer since its press
 };
 
 // A track across `rect` and a thumb at `value` (clamped to [min, max]). A press inside the

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/collider.hpp"
+#include "platform/gui.hpp"
 #include "platform/http.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
@@ -29,7 +30,10 @@ Vec2 Camera::world_to_screen(Vec2 w) const {
     return {(w.x - center.x) * k + screen_size.x * 0.5f, screen_size.y * 0.5f - (w.y - center.y) * k};
 }
 
-World::World() : root_(std::make_shared<GameObject>("root")), tweens_(std::make_unique<TweenEngine>(*this)) {
+World::World()
+    : root_(std::make_shared<GameObject>("root")),
+      tweens_(std::make_unique<TweenEngine>(*this)),
+      gui_pass_(std::make_unique<gui::Pass>()) {
     root_->world_ = this;
 }
 

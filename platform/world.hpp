@@ -37,6 +37,9 @@ class HostBridge;
 class AssetCache;
 class DataFolder;
 class BoxCollider;
+namespace gui {
+struct Pass;
+}
 
 // Orthographic camera: world (0, 0) at the centre of the screen, y up, `view_height` world
 // units from the bottom of the screen to the top.
@@ -105,6 +108,7 @@ public:
     Camera& camera() { return camera_; }
     TweenEngine& tweens() { return *tweens_; }
     Services& services() { return services_; }
+    gui::Pass& gui_pass() { return *gui_pass_; }
 
     // Lifecycle plumbing used by GameObject and Component.
     void notify_created(Component& c);
@@ -156,6 +160,7 @@ private:
     Input input_;
     Camera camera_;
     std::unique_ptr<TweenEngine> tweens_;
+    std::unique_ptr<gui::Pass> gui_pass_;
     Services services_;
     std::vector<Component*> update_list_, gui_list_;
 };
