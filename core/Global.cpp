@@ -399,58 +399,6 @@ void Global::game_vfx_control(int vfx_val) {
 
 // ---- popups, coins, ads --------------------------------------------------------------------
 
-void Global::ui_popup_open(GameObject* popup_mc) {
-    set_active(current_view(), false);
-    set_active(Left_menu_mc.get(), false);
-    set_active(canvas_child("inventory"), false);
-    if (popup_mc)
-        popup_mc->set_active(true);
-    else
-        platform::log::error("ui_popup_open: no popup given");
-}
-
-void Global::ui_popup_close(GameObject* popup_mc) {
-    auto shown = [&](std::string_view name) {
-        const GameObject* screen = canvas_child(name);
-        return screen && screen->active_self();
-    };
-    // Over a screen of its own the game view stays hidden.
-    if (!shown("AndroidComplete") && !shown("Title") && !shown("RV_Popup")) {
-        set_active(current_view(), true);
-        set_active(Left_menu_mc.get(), true);
-        set_active(canvas_child("inventory"), true);
-    }
-    mouse_enabled = true;
-    if (popup_mc) popup_mc->set_active(false);
-}
-
-void Global::coin_update() {
-    show_coins();
-    send_host_message("pass_coins", std::to_string(Coins));
-    SaveGame();
-}
-
-void Global::purchase_checker() {
-    const std::pair<const char*, bool> unlocks[] = {
-        {"Book", book_activated}, {"Video_Btn", video_activated}, {"Area_Show", area_activated}};
-    for (const auto& [button, unlocked] : unlocks) {
-        if (!unlocked) continue;
-        GameObject* b = menu_child(button);
-        if (!b) continue;
-        set_active(child_of(b, button, "coin"), false);
-        set_active(child_of(b, button, "i_con"), true);
-    }
-}
-
-void Global::gd_first_ad_calling() {
-    if (running_platform() != RunningPlatform::web) return;
-    platform::log::info("gd...playing");
-    if (platform::HostBridge* host = world()->services().host)
-        host->gd_ad_fun();
-    else
-        platform::log::error("Global: no web page host for the ad");
-}
-
 void Global::Get_Ad_Provider() {}
 
 // ---- helpers -------------------------------------------------------------------------------
@@ -522,17 +470,14 @@ void Global::describe(platform::TypeBuilder<Global>& t) {
         .method("Stop_Sound", &Global::Stop_Sound)
         .method("game_music_control", &Global::game_music_control)
         .method("game_vfx_control", &Global::game_vfx_control)
-        .method("ui_popup_open", &Global::ui_popup_open)
-        .method("ui_popup_close", &Global::ui_popup_close)
-        .method("coin_update", &Global::coin_update)
-        .method("purchase_checker", &Global::purchase_checker)
-        .method("gd_first_ad_calling", &Global::gd_first_ad_calling)
         .method("Get_Ad_Provider", &Global::Get_Ad_Provider);
     describe_conditions(t);
     describe_progress(t);
     describe_menu(t);
     describe_coins(t);
     describe_rooms(t);
+    describe_panel(t);
+    describe_ads(t);
 }
 
 // ---- free helpers --------------------------------------------------------------------------

@@ -238,27 +238,96 @@ public:
     AudioManager* audio_manager();
 
     // ---- popups, coins, ads ------------------------------------------------------------------
-    void ui_popup_open(GameObject* popup_mc);
-    void ui_popup_close(GameObject* popup_mc);
-    void coin_update();
-    void purchase_checker();
-    void gd_first_ad_calling();
     void Get_Ad_Provider();
 
     // ---- condition strings and inventory-object removal (Global_conditions.cpp) ---------------
+    // The first object of a removal string leaves the inventory this long after the second.
+    static constexpr float iobj_remove_delay = 0.5f;
+    // Whether every term of a condition string holds; "" and "0" always hold. A term whose
+    // number is missing or outside its table does not hold (the scene fault is logged).
+    static bool conditions_checker(const std::string& cond_str);
+    // Whether hit_arr[val1] to hit_arr[val1 + val2 - 1] are all set (true for val2 <= 0).
+    static bool condition_check(int val1, int val2);
+    // When cond_str holds: the second number of iobj_str leaves the inventory now, the first
+    // iobj_remove_delay later through remove_iobj (one shared slot, read when the call runs).
+    void iobj_remove_conditions(const std::string& cond_str, const std::string& iobj_str);
+    void iobj_remove_fun(int remove_val);
+    void iobj_remove_global();
+    void open_eff_fun(GameObject* node);
+    void obj_col_eff_fun(GameObject* node);
+    void shake_effect();
     static void describe_conditions(platform::TypeBuilder<Global>& t);
 
     // ---- progress and game end (Global_progress.cpp) -------------------------------------------
+    static constexpr float progress_fill_seconds = 1;  // the bar's animation to a new value
+    void progress_testing_show();
+    void game_progress_update();
+    void game_end();
+    void webview_game_complete();
+    void back_to_game();
+    void black_end();
+    void Complete_Page_ad_calling();
     static void describe_progress(platform::TypeBuilder<Global>& t);
 
     // ---- title, side menu and popups (Global_menu.cpp) -------------------------------------------
+    // The side-menu dispatcher; every button of the side menu is bound to it with itself.
+    void left_menu_fun(GameObject* click_mc);
+    void ui_popup_open(GameObject* popup_mc);
+    void ui_popup_close(GameObject* popup_mc);
+    void link_open(const std::string& link);
+    void walkthrough_fun();
+    // A new browser tab: the web page opens it in the web build (the address goes into the
+    // page's script as an escaped literal); elsewhere the platform's URL opener.
+    void open_in_new_tab(const std::string& address);
+    // A text setting of the build (store pages, the video watch page, the portal); empty, with
+    // the fault logged, when the build has no settings or not this one.
+    std::string address_setting(std::string_view key) const;
     static void describe_menu(platform::TypeBuilder<Global>& t);
 
     // ---- coins, unlocks, skips and the ad requests they make (Global_coins.cpp) -----------------
+    static constexpr int rewarded_video_coins = 10;  // what one rewarded video pays
+    static constexpr float rewarded_video_cooldown = 20;  // seconds before the next offer
+    void coin_update();
+    void android_coin_update(int Coin_val);
+    void skip_adfun();
+    void low_coin_alert();
+    void skip_ad_alert_show();
+    void purchase_checker();
+    void RV_ad_calling();
+    void ShowRewardedAds();
+    void RV_Popup_Close();
+    void purchase_btn_enable();
+    // Interstitials: the ad adapter's (ShowInterestialAds) and the web page's (gd_*_ad_calling).
+    void ShowInterestialAds();
+    void gd_first_ad_calling();
+    void gd_mid_ad_calling();
     static void describe_coins(platform::TypeBuilder<Global>& t);
 
     // ---- room changes (Global_rooms.cpp) ---------------------------------------------------------
+    // The interstitial of a room that asks for one when it is first shown: the web page's in
+    // the web build, the ad adapter's on Android while New_BG_Ita_Enable allows it.
+    void open_new_bg_ad_fun();
     static void describe_rooms(platform::TypeBuilder<Global>& t);
+
+    // ---- inventory panel arrows (Global_panel.cpp) -----------------------------------------------
+    // One scroll step of the inventory column in its parent's space: one slot pitch.
+    static constexpr float panel_scroll_step = 121;
+    static constexpr float panel_scroll_seconds = 0.5f;
+    // i_box_move comes back this long after a step starts.
+    static constexpr float panel_scroll_lock = 0.6f;
+    // The column moves up to show older slots. Refused while a step runs, while the strip holds
+    // no more than the fillers and five objects, and when the oldest object is already inside
+    // the window (above "inventory/i_btn/bot_limit").
+    void down_arw_fun();
+    // The column moves down towards the newest slot. Refused while a step runs and when the
+    // newest slot is already inside the window (below "inventory/i_btn/up_limit").
+    void up_arw_fun();
+    static void describe_panel(platform::TypeBuilder<Global>& t);
+
+    // ---- solve cadence (Global_ads.cpp) ----------------------------------------------------------
+    // Counts a solved zoom view; every N-th solve of the run (N by platform) asks for an interstitial.
+    void slider_solved_fun();
+    static void describe_ads(platform::TypeBuilder<Global>& t);
 
     // ---- helpers for scene scripts -------------------------------------------------------------
     platform::RunningPlatform running_platform() const;

@@ -1,8 +1,180 @@
-// The game manager's coins, unlocks and skips.
+// The game manager's coins, unlocks and skips, and the ad requests they make.
+#include <string>
+#include <utility>
+
+#include "core/AdRequests.hpp"
 #include "core/Global.hpp"
+#include "core/SimulatedAds.hpp"
+#include "platform/animation.hpp"
+#include "platform/host_bridge.hpp"
+#include "platform/log.hpp"
+#include "platform/tween.hpp"
+#include "platform/world.hpp"
+#include "scene/Property.hpp"
 
 namespace core {
 
-void Global::describe_coins(platform::TypeBuilder<Global>& t) { (void)t; }
+using platform::GameObject;
+using platform::RunningPlatform;
+
+namespace {
+
+// The input gate stays closed this long while the coin counter shows that coins are short.
+constexpr float low_coin_lock = 1.1f;
+constexpr float offer_ready_alpha = 1.0f, offer_cooling_alpha = 0.2f;
+constexpr float offer_ready_fade = 0.5f;
+
+// The get-coins button's readiness lives in its Property.pro: 1 ready, 0 cooling down.
+constexpr int offer_ready = 1, offer_cooling = 0;
+
+scene::Property* offer_state(const Global& global) {
+    GameObject* button = global.menu_child("Purchase");
+    if (!button) return nullptr;
+    scene::Property* state = button->get<scene::Property>();
+    if (!state) platform::log::error(button->path() + ": missing Property (the rewarded-video readiness)");
+    return state;
+}
+
+// Fades the get-coins button's icon; a fade still running from the last change gives way.
+void fade_offer_icon(const Global& global, float alpha, float seconds) {
+    GameObject* icon = global.menu_child("Purchase/i_con");
+    if (!icon) return;
+    platform::UiImage* image = icon->get<platform::UiImage>();
+    if (!image) {
+        platform::log::error(icon->path() + ": missing UiImage");
+        return;
+    }
+    platform::TweenEngine& tweens = global.world()->tweens();
+    tweens.kill(*image);
+    tweens.fade(*image, alpha, seconds);
+}
+
+void page_interstitial(const Global& global, const char* log_text) {
+    if (global.running_platform() != RunningPlatform::web) return;
+    platform::log::info(log_text);
+    if (platform::HostBridge* host = global.world()->services().host)
+        host->gd_ad_fun();
+    else
+        platform::log::error("Global: no web page host for the ad");
+}
+
+// The adapter on the object `VantorAds` names, or the simulated one when the scene has none.
+void with_ad_adapter(Global& global, void (AdRequests::*request)()) {
+    AdRequests* adapter = global.VantorAds ? global.VantorAds->get<AdRequests>() : nullptr;
+    SimulatedAds simulated(global);
+    ((adapter ? *adapter : simulated).*request)();
+}
+
+}  // namespace
+
+void Global::coin_update() {
+    show_coins();
+    send_host_message("pass_coins", std::to_string(Coins));
+    SaveGame();
+}
+
+// The host's own balance: shown and saved, never echoed back to it.
+void Global::android_coin_update(int Coin_val) {
+    Coins = Coin_val;
+    show_coins();
+    SaveGame();
+}
+
+// Callers have checked the balance (puzzles refuse with low_coin_alert first).
+void Global::skip_adfun() {
+    Coins -= Skip_need_coins;
+    coin_update();
+}
+
+void Global::low_coin_alert() {
+    mouse_enabled = false;
+    if (GameObject* counter = menu_child("Coins")) {
+        if (platform::Animation* anim = counter->get<platform::Animation>())
+            anim->play();
+        else
+            platform::log::error(counter->path() + ": missing Animation (the low-coin signal)");
+    }
+    invoke("mouse_enab_fun", low_coin_lock);
+}
+
+void Global::skip_ad_alert_show() {}
+
+void Global::purchase_checker() {
+    const std::pair<const char*, bool> unlocks[] = {
+        {"Book", book_activated}, {"Video_Btn", video_activated}, {"Area_Show", area_activated}};
+    for (const auto& [button, unlocked] : unlocks) {
+        if (!unlocked) continue;
+        set_active(menu_child(std::string(button) + "/coin"), false);
+        set_active(menu_child(std::string(button) + "/i_con"), true);
+    }
+}
+
+void Global::RV_ad_calling() {
+    scene::Property* state = offer_state(*this);
+    if (!state) return;
+    if (state->pro != offer_ready) {
+        platform::log::info("Wait..");
+        return;
+    }
+    state->pro = offer_cooling;
+    fade_offer_icon(*this, offer_cooling_alpha, 0);
+    ShowRewardedAds();
+    coin_update();
+    invoke("RV_Popup_Close", 0);
+    invoke("purchase_btn_enable", rewarded_video_cooldown);
+}
+
+void Global::ShowRewardedAds() {
+    switch (running_platform()) {
+        case RunningPlatform::android:
+            with_ad_adapter(*this, &AdRequests::ShowRewardedAds);
+            return;
+        case RunningPlatform::web:
+            // Paid before the page plays the video: the page never reports how it ended.
+            Coins += rewarded_video_coins;
+            if (platform::HostBridge* host = world()->services().host)
+                host->gd_RV_ad_fun();
+            else
+                platform::log::error("Global: no web page host for the rewarded video");
+            return;
+        default:
+            return;
+    }
+}
+
+void Global::purchase_btn_enable() {
+    if (scene::Property* state = offer_state(*this)) state->pro = offer_ready;
+    fade_offer_icon(*this, offer_ready_alpha, offer_ready_fade);
+}
+
+void Global::RV_Popup_Close() {
+    set_active(current_view(), true);
+    mouse_enabled = true;
+    set_active(Left_menu_mc.get(), true);
+    set_active(canvas_child("inventory"), true);
+    set_active(canvas_child("RV_Popup"), false);
+}
+
+void Global::ShowInterestialAds() { with_ad_adapter(*this, &AdRequests::ShowInterestialAds); }
+
+void Global::gd_first_ad_calling() { page_interstitial(*this, "gd...playing"); }
+
+void Global::gd_mid_ad_calling() { page_interstitial(*this, "gd..mid....playing"); }
+
+void Global::describe_coins(platform::TypeBuilder<Global>& t) {
+    t.method("coin_update", &Global::coin_update)
+        .method("android_coin_update", &Global::android_coin_update)
+        .method("skip_adfun", &Global::skip_adfun)
+        .method("low_coin_alert", &Global::low_coin_alert)
+        .method("skip_ad_alert_show", &Global::skip_ad_alert_show)
+        .method("purchase_checker", &Global::purchase_checker)
+        .method("RV_ad_calling", &Global::RV_ad_calling)
+        .method("ShowRewardedAds", &Global::ShowRewardedAds)
+        .method("RV_Popup_Close", &Global::RV_Popup_Close)
+        .method("purchase_btn_enable", &Global::purchase_btn_enable)
+        .method("ShowInterestialAds", &Global::ShowInterestialAds)
+        .method("gd_first_ad_calling", &Global::gd_first_ad_calling)
+        .method("gd_mid_ad_calling", &Global::gd_mid_ad_calling);
+}
 
 }  // namespace core

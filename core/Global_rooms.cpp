@@ -3,6 +3,14 @@
 
 namespace core {
 
-void Global::describe_rooms(platform::TypeBuilder<Global>& t) { (void)t; }
+// Off Android the switch is not consulted: the page decides for itself whether to show an ad.
+void Global::open_new_bg_ad_fun() {
+    if (running_platform() != platform::RunningPlatform::android)
+        gd_mid_ad_calling();
+    else if (New_BG_Ita_Enable)
+        ShowInterestialAds();
+}
+
+void Global::describe_rooms(platform::TypeBuilder<Global>& t) { t.method("open_new_bg_ad_fun", &Global::open_new_bg_ad_fun); }
 
 }  // namespace core

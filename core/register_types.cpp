@@ -1,13 +1,17 @@
 #include "core/register_types.hpp"
 
+#include "core/AndroidComplete.hpp"
 #include "core/AudioManager.hpp"
 #include "core/Global.hpp"
+#include "core/Title.hpp"
 
 namespace core {
 
 void register_types(platform::Registry& r) {
     r.add<Global>("Global");
     r.add<AudioManager>("AudioManager");
+    r.add<AndroidComplete>("AndroidComplete");
+    r.add<Title>("Title");
 }
 
 }  // namespace core

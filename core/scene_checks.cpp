@@ -81,6 +81,8 @@ void check_game_scene(platform::GameObject& root, platform::ValidationReport& re
 void register_scene_checks() {
     static const bool registered = [] {
         platform::register_scene_check(check_game_scene);
+        platform::register_scene_check(check_coins_scene);
+        platform::register_scene_check(check_menu_scene);
         return true;
     }();
     (void)registered;

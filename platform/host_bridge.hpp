@@ -49,6 +49,8 @@ public:
     void clear() { calls_.clear(); }
     size_t count(const std::string& name) const;
     std::function<void(const HostCall&)> on_call;
+    // Where the JSON lines go (null: recorded only); the simulated ad networks print there too.
+    std::ostream* output() const { return out_; }
 
 private:
     void record(HostCall call);

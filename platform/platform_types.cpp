@@ -1,5 +1,6 @@
 // The runtime's own component types, registered under their scene names.
 #include "platform/animation.hpp"
+#include "platform/button.hpp"
 #include "platform/collider.hpp"
 #include "platform/particle_emitter.hpp"
 #include "platform/raw_image.hpp"
@@ -12,6 +13,7 @@ namespace platform {
 
 void register_platform_types(Registry& r) {
     r.add<BoxCollider>("BoxCollider");
+    r.add<Button>("Button");
     r.add<Sprite>("Sprite");
     r.add<UiImage>("UiImage");
     r.add<UiText>("UiText");

@@ -3,6 +3,7 @@
 // particle effects that the game manager and the drop targets move and play.
 #include <vector>
 
+#include "core/SharedEffects.hpp"
 #include "platform/app_services.hpp"
 #include "platform/enum_field.hpp"
 #include "platform/particle_emitter.hpp"
@@ -17,7 +18,7 @@ struct EnumNames<CursorMode> {
 
 namespace scene {
 
-class Custom_Script : public platform::ComponentOf<Custom_Script> {
+class Custom_Script : public platform::ComponentOf<Custom_Script>, public core::SharedEffects {
 public:
     // 0: the normal cursor; 1: the zoom cursor shown over a zoom hotspot.
     std::vector<platform::ImagePath> cursor_arr;
@@ -29,6 +30,9 @@ public:
 
     // Shows cursor picture `index` of cursor_arr with the scene's hot spot and mode.
     void set_cursor(int index);
+
+    platform::ParticleEmitter* open_effect() const override { return open_eff.get(); }
+    platform::ParticleEmitter* collect_effect() const override { return obj_col_eff.get(); }
 
     static void describe(platform::TypeBuilder<Custom_Script>& t) {
         t.field("cursor_arr", &Custom_Script::cursor_arr)

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/AudioManager.hpp"
+#include "core/Title.hpp"
 #include "core/register_types.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/registry.hpp"
@@ -168,10 +169,17 @@ TempDir::~TempDir() {
 GameRun::GameRun(const fs::path& save_folder, GameSetup game_setup)
     : setup(game_setup),
       save_dir(save_folder),
-      app(settings, std::make_unique<platform::RecordingUrlOpener>()),
+      app(settings,
+          [this] {
+              auto opener = std::make_unique<platform::RecordingUrlOpener>();
+              urls = opener.get();
+              return opener;
+          }()),
       data(save_folder) {
+    app.seed(1);  // the same random numbers as a headless run with its default seed
     register_once();
     core::Global::reset_class_state();
+    core::Title::reset_class_state();
     app.set_platform(setup.platform);
     app.set_screen_size(setup.screen);
     auto& s = world.services();

@@ -94,6 +94,7 @@ public:
     std::filesystem::path save_dir;
     platform::RecordingAudioDevice audio;  // before the world: players go before their device
     platform::Settings settings;
+    platform::RecordingUrlOpener* urls = nullptr;  // the addresses the game opened; owned by app
     platform::AppServices app;
     platform::RecordingHost host;
     platform::DataFolder data;

@@ -1,0 +1,118 @@
+#include "core/Title.hpp"
+
+#include <filesystem>
+#include <string>
+
+#include "platform/data_folder.hpp"
+#include "platform/log.hpp"
+#include "platform/world.hpp"
+#include "scene/Custom_Script.hpp"
+
+namespace core {
+
+using platform::GameObject;
+
+namespace {
+
+// The title's backdrop; loading and unloading it at once hands its memory back.
+constexpr const char* title_art = "screen_bg";
+
+}  // namespace
+
+void Title::reset_class_state() {
+    alert_display = false;
+    global.reset();
+}
+
+void Title::on_created() {
+    release_title_art();
+    global = find_global(*this);
+    if (!global) return;
+    if (Global::resume) {
+        set_active(global->canvas_child("Title/Play_Page/Resume"), true);
+    } else {
+        set_active(global->canvas_child("Title/Play_Page/Resume"), false);
+        alert_display = true;
+    }
+    if (platform::AppServices* app = world()->services().app) Global::Score = app->random_int(score_min, score_max);
+    set_cursor();
+}
+
+void Title::release_title_art() {
+    platform::AppServices* app = world()->services().app;
+    // A front-end without a sprite loader holds no such image in memory.
+    if (!app || !app->load_sprite_hook) return;
+    if (const platform::SpriteHandle art = app->load_sprite(title_art)) app->unload_sprite(art);
+}
+
+void Title::set_cursor() {
+    GameObject* holder = global->Custom_Script.get();
+    scene::Custom_Script* cursors = holder ? holder->get<scene::Custom_Script>() : nullptr;
+    if (!cursors) {
+        platform::log::error("Global.Custom_Script: no Custom_Script for the cursor");
+        return;
+    }
+    cursors->set_cursor(0);
+}
+
+void Title::play_fun() {
+    if (!global) return;
+    global->gd_first_ad_calling();
+    global->ResetData();
+    show_game();
+}
+
+void Title::resume_fun() {
+    if (!global) return;
+    global->gd_first_ad_calling();
+    show_game();
+}
+
+void Title::show_game() {
+    set_active(global->canvas_child("Title"), false);
+    for (const char* shown : {"Bg1", "black", "inventory"}) set_active(global->canvas_child(shown), true);
+    set_active(global->Left_menu_mc.get(), true);
+    set_active(global->canvas_child("inventory/Boxes"), true);
+    global->Play_Sound("Bg_snd");
+}
+
+void Title::inst_fun() {
+    if (!global) return;
+    if (alert_display) {
+        set_active(global->canvas_child("Title/inst"), true);
+        set_active(global->canvas_child("Title/Play_Page"), false);
+    } else {
+        alert_display = true;
+        set_active(global->canvas_child("Title/Play_Page/Alert"), true);
+    }
+}
+
+void Title::alert_cancel_fun() {
+    if (global) set_active(global->canvas_child("Title/Play_Page/Alert"), false);
+}
+
+void Title::MouseDown() {
+    platform::AppServices* app = world()->services().app;
+    platform::DataFolder* data = world()->services().data;
+    if (!app || !data) {
+        platform::log::error("Title: no screen or data folder for the screenshot");
+        return;
+    }
+    std::filesystem::path file;
+    std::string why;
+    if (!data->path_of(screenshot_name, file, why)) {
+        platform::log::error(std::string("Title: screenshot ") + screenshot_name + ": " + why);
+        return;
+    }
+    app->capture_screen(file.string());
+}
+
+void Title::describe(platform::TypeBuilder<Title>& t) {
+    t.method("play_fun", &Title::play_fun)
+        .method("resume_fun", &Title::resume_fun)
+        .method("inst_fun", &Title::inst_fun)
+        .method("alert_cancel_fun", &Title::alert_cancel_fun)
+        .method("MouseDown", &Title::MouseDown);
+}
+
+}  // namespace core

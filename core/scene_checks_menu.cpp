@@ -1,0 +1,48 @@
+// What the title screen and the side menu rely on in a game scene.
+#include <string>
+#include <string_view>
+
+#include "core/Global.hpp"
+#include "core/Title.hpp"
+#include "core/scene_checks.hpp"
+#include "scene/Custom_Script.hpp"
+#include "scene/Property.hpp"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view needed_by = "Global (side menu)";
+
+}  // namespace
+
+void check_menu_scene(platform::GameObject& root, platform::ValidationReport& report) {
+    const Global* global = root.get<Global>();
+    if (!global) return;  // no game scene
+    for (const char* path : {"/Title/inst", "/Title/Play_Page", "/Title/Play_Page/Resume", "/Title/Play_Page/Alert",
+                             "/inventory/Boxes", "/More_Games"})
+        report.require(root, path, needed_by);
+
+    if (const platform::GameObject* menu = global->Left_menu_mc.get()) {
+        for (const char* button : {"Video_Btn", "Purchase", "More_Games"}) report.require(root, path_under(*menu, button), needed_by);
+        // The coin-bought features carry their price.
+        for (const char* button : {"Book", "Video_Btn", "Area_Show"}) {
+            platform::GameObject* b = root.find(path_under(*menu, button));
+            if (!b) continue;  // check_game_scene reports it
+            const scene::Property* price = report.require_component<scene::Property>(*b, needed_by);
+            if (price && price->val < 0) report.error(b->path(), "Property.val", "an unlock price cannot be negative");
+        }
+    }
+
+    // The title shows the scene's first cursor when it is set up.
+    const platform::GameObject* title = root.find("/Title");
+    if (!title || !title->get<Title>()) return;
+    const platform::GameObject* cursors = global->Custom_Script.get();
+    const scene::Custom_Script* custom = cursors ? cursors->get<scene::Custom_Script>() : nullptr;
+    if (!custom)
+        report.error("/", "Global.Custom_Script", "needs a Custom_Script (the title's cursor)");
+    else if (custom->cursor_arr.empty())
+        report.error(cursors->path(), "Custom_Script.cursor_arr", "needs at least one cursor (the title's)");
+}
+
+}  // namespace core

@@ -1,0 +1,9 @@
+#include "scene/Area_Show.hpp"
+
+namespace scene {
+
+void Area_Show::describe(platform::TypeBuilder<Area_Show>& t) {
+    t.field("zoom_view_end", &Area_Show::zoom_view_end).field("scale", &Area_Show::scale);
+}
+
+}  // namespace scene

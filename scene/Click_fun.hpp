@@ -1,0 +1,57 @@
+#pragma once
+// A scene button: the inventory panel's arrows, the close button of zoom and inner views, a code
+// lock's keys, the skip, home, link and sound buttons. Every button gets the same press look and
+// the same gate, and the release acts by the button's name.
+//
+// All buttons share one gate (clk_enable), so one click at a time gets through:
+//   idle (0) --press while mouse_enabled--> pressed (1)
+//   pressed  --release while mouse_enabled--> acts, input off; clk_enab_fun 0.2 s later: idle
+// A refused press still shows the button's "glow" child while it is held. A code lock's keys
+// keep their own press look (the lock squashes them) and report the release to the lock; the
+// "skip" button over a code lock's zoom view skips the lock at the press.
+#include "core/Global.hpp"
+#include "platform/registry.hpp"
+
+namespace scene {
+
+class Click_fun : public platform::ComponentOf<Click_fun> {
+public:
+    static constexpr int idle = 0, pressed = 1;
+    // How long input and every button stay shut after an accepted click.
+    static constexpr float click_lock = 0.2f;
+    static constexpr float press_seconds = 0.1f;
+    static constexpr float press_scale = 0.9f;
+    static constexpr platform::Vec3 arrow_press_scale{0.8f, 0.8f, 1};
+    static constexpr platform::Vec3 arrow_rest_scale{1, 1, 1};
+    static constexpr platform::Vec3 home_press_scale{0.6f, 0.6f, 1};
+    static constexpr platform::Vec3 home_rest_scale{0.7f, 0.7f, 1};
+    // The setting that holds the portal's home page, opened by "Web_logo".
+    static constexpr std::string_view portal_home_key = "portal_home_url";
+
+    static inline int clk_enable = idle;
+    static inline platform::Ref<core::Global> global;
+
+    void on_created() override;
+    void on_pointer_down() override;
+    void on_pointer_up() override;
+
+    void clk_enab_fun();
+
+    // Back to the values a new run starts with.
+    static void reset_class_state();
+
+    static void describe(platform::TypeBuilder<Click_fun>& t);
+
+private:
+    // The release's action, chosen by the button's name.
+    void act();
+    // Sets the release scale of the arrows and the home button at once, ending a press tween.
+    void snap_scale(platform::Vec3 scale);
+    // The code lock on the button's parent, or null.
+    platform::Component* parent_lock() const;
+
+    // The local scale at the press, put back on release.
+    platform::Vec3 temp_scale{};
+};
+
+}  // namespace scene

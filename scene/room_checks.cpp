@@ -1,0 +1,109 @@
+#include "scene/room_checks.hpp"
+
+#include <string>
+#include <vector>
+
+#include "core/Global.hpp"
+#include "platform/collider.hpp"
+#include "platform/particle_emitter.hpp"
+#include "scene/Area_Show.hpp"
+#include "scene/Bg_Enter.hpp"
+#include "scene/Bgmove.hpp"
+#include "scene/decimal_number.hpp"
+
+namespace scene {
+
+using platform::GameObject;
+
+namespace {
+
+constexpr std::string_view needed_by = "Bgmove";
+constexpr size_t jump_prefix = 3;
+
+template <class T>
+void collect(GameObject& object, std::vector<T*>& out) {
+    if (T* c = object.get<T>()) out.push_back(c);
+    for (const auto& child : object.children()) collect(*child, out);
+}
+
+bool is_room(const GameObject& root, const GameObject& object) {
+    if (object.parent() != &root || object.name().rfind("Bg", 0) != 0) return false;
+    const std::optional<int> number = decimal_number(std::string_view(object.name()).substr(2));
+    return number && "Bg" + std::to_string(*number) == object.name();
+}
+
+void require_room(GameObject& root, int number, const GameObject& from, const char* field,
+                  platform::ValidationReport& report) {
+    const GameObject* room = root.find_child("Bg" + std::to_string(number));
+    if (!room || !room->get<Bg_Enter>()) report.error(from.path(), field, "no room Bg" + std::to_string(number));
+}
+
+void check_arrow(GameObject& root, std::string_view path, platform::ValidationReport& report) {
+    GameObject* arrow = report.require(root, path, needed_by);
+    if (!arrow) return;
+    report.require_component<Bgmove>(*arrow, "Bg_Enter");
+    report.require_component<platform::BoxCollider>(*arrow, needed_by);
+}
+
+void check_jump_spot(GameObject& root, const Bgmove& spot, platform::ValidationReport& report) {
+    const GameObject& object = spot.game_object();
+    const std::string& name = object.name();
+    if (name == "left_arw" || name == "right_arw") return;
+    const std::optional<int> room =
+        name.size() > jump_prefix ? decimal_number(std::string_view(name).substr(jump_prefix)) : std::nullopt;
+    if (!room)
+        report.error(object.path(), {}, "a jump spot's name needs its room number after three characters");
+    else
+        require_room(root, *room, object, "Bgmove", report);
+}
+
+// The spots of `room` and their markers: marker i for the room's i-th child.
+void check_spots(const GameObject& room, const GameObject* markers, platform::ValidationReport& report) {
+    for (size_t i = 1; i <= room.child_count(); ++i) {
+        const GameObject& spot = *room.child(i - 1);
+        if (!spot.get<Area_Show>() || !markers) continue;
+        GameObject* marker = markers->find_child("Area" + std::to_string(i));
+        if (!marker)
+            report.error(spot.path(), "Area_Show", "no marker " + markers->path() + "/Area" + std::to_string(i));
+        else if (!marker->get_in_children<platform::ParticleEmitter>())
+            report.error(marker->path(), {}, "an area marker needs a particle effect (needed by Area_Show)");
+    }
+}
+
+}  // namespace
+
+void check_rooms_scene(GameObject& root, platform::ValidationReport& report) {
+    const core::Global* global = root.get<core::Global>();
+    if (!global) return;
+    std::vector<Bg_Enter*> rooms;
+    collect(root, rooms);
+    if (rooms.empty()) return;
+
+    check_arrow(root, "/inventory/left_arw", report);
+    check_arrow(root, "/inventory/right_arw", report);
+    for (const Bg_Enter* room : rooms) {
+        const GameObject& object = room->game_object();
+        if (!is_room(root, object)) {
+            report.error(object.path(), "Bg_Enter", "a room is a child of the root named Bg followed by its number");
+            continue;
+        }
+        if (room->left_bg_num != 0) require_room(root, room->left_bg_num, object, "Bg_Enter.left_bg_num", report);
+        if (room->right_bg_num != 0) require_room(root, room->right_bg_num, object, "Bg_Enter.right_bg_num", report);
+    }
+
+    std::vector<Bgmove*> movers;
+    collect(root, movers);
+    for (const Bgmove* mover : movers) check_jump_spot(root, *mover, report);
+
+    std::vector<Area_Show*> spots;
+    collect(root, spots);
+    if (!spots.empty() && !global->Area_Shower) report.error("/", "Global.Area_Shower", "not set (needed by Area_Show)");
+    for (const Area_Show* spot : spots) {
+        const GameObject* room = spot->game_object().parent();
+        if (!room || !room->get<Bg_Enter>())
+            report.error(spot->game_object().path(), "Area_Show", "must sit on a direct child of a room");
+    }
+    for (const Bg_Enter* room : rooms) check_spots(room->game_object(), global->Area_Shower.get(), report);
+}
+
+}  // namespace scene

@@ -1,0 +1,451 @@
+// Coins: the balance with its label, host report and save; skips and the low-coin refusal; the
+// rewarded-video offer with its cooldown on each platform; the ad adapter the game manager asks.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/AdRequests.hpp"
+#include "core/Global.hpp"
+#include "core/scene_checks.hpp"
+#include "platform/animation.hpp"
+#include "platform/log.hpp"
+#include "platform/registry.hpp"
+#include "platform/ui_image.hpp"
+#include "scene/Property.hpp"
+#include "support/coins_fixture.hpp"
+#include "support/escape_process.hpp"
+#include "support/game_fixture.hpp"
+
+using core::Global;
+using platform::HostCall;
+using platform::RunningPlatform;
+using testing_support::GameRun;
+using testing_support::GameSetup;
+using testing_support::TempDir;
+
+namespace {
+
+using testing_support::CoinsParts;
+
+constexpr const char* coin_label = "Left_Menu/Coins/coin_txt";
+
+// An ad adapter in the scene: it only notes what it was asked.
+class NotingAds : public platform::ComponentOf<NotingAds>, public core::AdRequests {
+public:
+    void ShowInterestialAds() override { asked.push_back("interstitial"); }
+    void ShowRewardedAds() override { asked.push_back("rewarded"); }
+    std::vector<std::string> asked;
+};
+
+const bool registered = [] {
+    platform::registry().add<NotingAds>("NotingAds");
+    return true;
+}();
+
+// The lines of the simulated ad networks among a recording host's lines.
+std::vector<std::string> ad_lines(const std::ostringstream& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(R"({"ad")")) lines.push_back(line);
+    return lines;
+}
+
+// A test name made of a case's description.
+template <class Case>
+std::string named(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+// A started run over the coins scene, with the host calls of start-up forgotten.
+struct CoinsGame {
+    explicit CoinsGame(const TempDir& dir, GameSetup setup = {}, CoinsParts parts = {})
+        : run(dir.path(), setup), save(dir.path() / "Escape.txt") {
+        run.start(testing_support::build_coins_scene(parts));
+        run.host.clear();
+    }
+    Global& global() { return run.global(); }
+    int saved_coins() { return testing_support::read_save(save)->Coins; }
+    scene::Property& offer() { return *run.at("Left_Menu/Purchase").get<scene::Property>(); }
+    float offer_icon_alpha() { return run.at("Left_Menu/Purchase/i_con").get<platform::UiImage>()->color.a; }
+    // The values of the host messages called `name`, in order.
+    std::vector<std::string> messages(const std::string& name) const {
+        std::vector<std::string> values;
+        for (const HostCall& c : run.host.calls())
+            if (c.name == "send_message_fun" && c.args.at(1) == name) values.push_back(c.args.at(2));
+        return values;
+    }
+    std::vector<std::string> host_call_names() const {
+        std::vector<std::string> names;
+        for (const HostCall& c : run.host.calls()) names.push_back(c.name);
+        return names;
+    }
+    // The game shown in room 1, then the rewarded-video offer opened over it.
+    void open_offer() {
+        run.at("Title").set_active(false);
+        for (const char* shown : {"Bg1", "Left_Menu", "inventory"}) run.at(shown).set_active(true);
+        global().ui_popup_open(&run.at("RV_Popup"));
+    }
+
+    GameRun run;
+    std::filesystem::path save;
+};
+
+// ---- the balance -----------------------------------------------------------------------------
+
+struct BalanceCase {
+    const char* what;
+    bool package_build;
+    int start;
+    std::function<void(Global&)> change;
+    int expected;
+    std::vector<std::string> reported;  // pass_coins values sent to the host
+};
+
+void PrintTo(const BalanceCase& c, std::ostream* os) { *os << c.what; }
+
+class Balance : public ::testing::TestWithParam<BalanceCase> {};
+
+TEST_P(Balance, IsShownSavedAndReportedOnlyWhenTheGameChangedIt) {
+    const BalanceCase& c = GetParam();
+    TempDir dir;
+    CoinsGame game(dir, {.package_build = c.package_build});
+    Global::Coins = c.start;
+    c.change(game.global());
+    EXPECT_EQ(Global::Coins, c.expected);
+    EXPECT_EQ(game.run.text(coin_label), std::to_string(c.expected));
+    EXPECT_EQ(game.saved_coins(), c.expected);
+    EXPECT_EQ(game.messages("pass_coins"), c.reported);
+}
+
+const BalanceCase balance_cases[] = {
+    {"coin_update shows the balance", false, 37, [](Global& g) { g.coin_update(); }, 37, {}},
+    {"coin_update reports to the portal", true, 37, [](Global& g) { g.coin_update(); }, 37, {"37"}},
+    {"the host's balance replaces ours", false, 37, [](Global& g) { g.android_coin_update(250); }, 250, {}},
+    {"the host's balance is not echoed", true, 37, [](Global& g) { g.android_coin_update(250); }, 250, {}},
+    {"the host may set any balance", true, 37, [](Global& g) { g.android_coin_update(-5); }, -5, {}},
+    {"a skip at exactly its price leaves 0", true, 10, [](Global& g) { g.skip_adfun(); }, 0, {"0"}},
+    {"a skip costs Skip_need_coins",
+     false,
+     30,
+     [](Global& g) {
+         Global::Skip_need_coins = 15;
+         g.skip_adfun();
+     },
+     15,
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Coins, Balance, ::testing::ValuesIn(balance_cases), named<BalanceCase>);
+
+// Start-up asks the portal for its balance; the answer, called by name as the page calls it, is
+// taken without a message back.
+TEST(PortalBalance, TheAnswerToGetCoinsIsTakenWithoutEcho) {
+    TempDir dir;
+    GameRun run(dir.path(), {.package_build = true});
+    run.host.on_call = [&](const HostCall& call) {
+        if (call.name == "send_message_fun" && call.args.at(1) == "get_coins")
+            platform::call_method(run.global(), "android_coin_update", 480);
+    };
+    run.start(testing_support::build_coins_scene());
+    EXPECT_EQ(Global::Coins, 480);
+    EXPECT_EQ(run.text(coin_label), "480");
+    EXPECT_EQ(testing_support::read_save(dir.path() / "Escape.txt")->Coins, 480);
+    std::vector<std::vector<std::string>> sent;
+    for (const HostCall& c : run.host.calls())
+        if (c.name == "send_message_fun") sent.push_back(c.args);
+    EXPECT_EQ(sent, (std::vector<std::vector<std::string>>{{"Room_Quest_1", "get_coins", "coin"}}));
+}
+
+// ---- too few coins -----------------------------------------------------------------------------
+
+// A puzzle with 9 coins for a skip of 10 refuses: the counter pulses, input waits 1.1 s, and
+// neither the balance nor the save changes.
+TEST(LowCoins, TheRefusalClosesInputForAWhileAndChangesNothing) {
+    TempDir dir;
+    CoinsGame game(dir, {.package_build = true});
+    Global::Coins = 9;
+    const std::string saved_before = testing_support::read_bytes(game.save);
+    platform::Animation& pulse = *game.run.at("Left_Menu/Coins").get<platform::Animation>();
+
+    game.global().low_coin_alert();
+    EXPECT_FALSE(Global::mouse_enabled);
+    EXPECT_TRUE(pulse.is_playing());
+    game.run.wait(1.0);
+    EXPECT_FALSE(Global::mouse_enabled);
+    game.run.wait(0.1);
+    EXPECT_TRUE(Global::mouse_enabled);
+
+    EXPECT_EQ(Global::Coins, 9);
+    EXPECT_EQ(testing_support::read_bytes(game.save), saved_before);
+    EXPECT_TRUE(game.host_call_names().empty());
+}
+
+TEST(LowCoins, ACounterWithoutAnimationIsAReportedSceneFault) {
+    TempDir dir;
+    CoinsGame game(dir, {}, {.counter_pulse = false});
+    platform::log::Capture log;
+    game.global().low_coin_alert();
+    EXPECT_TRUE(log.contains(platform::log::Level::error, "/Left_Menu/Coins: missing Animation"));
+    game.run.wait(1.1);
+    EXPECT_TRUE(Global::mouse_enabled);
+}
+
+// ---- the rewarded-video offer -------------------------------------------------------------------
+
+// Confirmed once: paid (here by the simulated adapter), the popup closes on the next frame and
+// the offer cools down for 20 s; a second confirmation inside that time starts nothing.
+TEST(RewardedOffer, CoolsDownForTwentySeconds) {
+    TempDir dir;
+    std::ostringstream printed;
+    CoinsGame game(dir);
+    platform::RecordingHost host(&printed);
+    game.run.world.services().host = &host;
+    Global::Coins = 5;
+    game.open_offer();
+
+    game.global().RV_ad_calling();
+    EXPECT_EQ(Global::Coins, 15);
+    EXPECT_EQ(game.offer().pro, 0);
+    EXPECT_TRUE(game.run.active("RV_Popup"));  // closes from a delayed call
+    game.run.step();
+    EXPECT_FLOAT_EQ(game.offer_icon_alpha(), 0.2f);
+    EXPECT_FALSE(game.run.active("RV_Popup"));
+    for (const char* shown : {"Bg1", "Left_Menu", "inventory"}) EXPECT_TRUE(game.run.active(shown)) << shown;
+    EXPECT_TRUE(Global::mouse_enabled);
+
+    game.run.wait(19.9);
+    platform::log::Capture log;
+    game.global().RV_ad_calling();
+    EXPECT_TRUE(log.contains(platform::log::Level::info, "Wait.."));
+    EXPECT_EQ(Global::Coins, 15);
+    EXPECT_EQ(game.offer().pro, 0);
+
+    game.run.wait(0.1);
+    EXPECT_EQ(game.offer().pro, 1);
+    game.run.wait(0.25);
+    EXPECT_GT(game.offer_icon_alpha(), 0.2f);
+    EXPECT_LT(game.offer_icon_alpha(), 1.0f);
+    game.run.wait(0.25);
+    EXPECT_FLOAT_EQ(game.offer_icon_alpha(), 1.0f);
+
+    log.clear();
+    game.global().RV_ad_calling();
+    EXPECT_FALSE(log.contains("Wait.."));
+    EXPECT_EQ(Global::Coins, 25);
+    EXPECT_EQ(game.saved_coins(), 25);
+    // One request to the ad networks per paid video.
+    const std::string line = R"({"ad":"rewarded","network":"simulated","filled":true,"reward":10})";
+    EXPECT_EQ(ad_lines(printed), (std::vector<std::string>{line, line}));
+}
+
+// A confirmation while the icon is still fading back in leaves it dimmed, not half lit.
+TEST(RewardedOffer, ConfirmingDuringTheFadeInKeepsTheIconDimmed) {
+    TempDir dir;
+    CoinsGame game(dir);
+    game.global().purchase_btn_enable();
+    game.run.wait(0.1);
+    game.global().RV_ad_calling();
+    game.run.wait(0.5);
+    EXPECT_FLOAT_EQ(game.offer_icon_alpha(), 0.2f);
+}
+
+TEST(RewardedOffer, APurchaseButtonWithoutRecordStartsNoVideo) {
+    TempDir dir;
+    CoinsGame game(dir, {.platform = RunningPlatform::web}, {.offer_record = false});
+    platform::log::Capture log;
+    game.global().RV_ad_calling();
+    EXPECT_TRUE(log.contains(platform::log::Level::error, "/Left_Menu/Purchase: missing Property"));
+    EXPECT_EQ(game.run.host.count("gd_RV_ad_fun"), 0u);
+    EXPECT_EQ(Global::Coins, 0);
+}
+
+// The video per platform: the Android adapter pays when the network reports the reward (the
+// simulated one at once), the web build pays before the page plays it, others show nothing.
+struct VideoCase {
+    const char* what;
+    RunningPlatform platform;
+    bool package_build;
+    int paid;
+    std::vector<std::string> host_calls;  // after the confirmation, in order
+    std::vector<std::string> reported;    // pass_coins values
+};
+
+void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.what; }
+
+class Video : public ::testing::TestWithParam<VideoCase> {};
+
+TEST_P(Video, PaysOnEachPlatformAsItsAdsDo) {
+    const VideoCase& c = GetParam();
+    TempDir dir;
+    CoinsGame game(dir, {.platform = c.platform, .package_build = c.package_build});
+    Global::Coins = 3;
+    std::vector<int> coins_when_page_asked;
+    game.run.host.on_call = [&](const HostCall& call) {
+        if (call.name == "gd_RV_ad_fun") coins_when_page_asked.push_back(Global::Coins);
+    };
+    game.open_offer();
+    game.global().RV_ad_calling();
+
+    EXPECT_EQ(Global::Coins, 3 + c.paid);
+    EXPECT_EQ(game.run.text(coin_label), std::to_string(3 + c.paid));
+    EXPECT_EQ(game.saved_coins(), 3 + c.paid);
+    EXPECT_EQ(game.host_call_names(), c.host_calls);
+    EXPECT_EQ(game.messages("pass_coins"), c.reported);
+    if (game.run.host.count("gd_RV_ad_fun")) {
+        EXPECT_EQ(coins_when_page_asked, std::vector<int>{13});
+    }
+    EXPECT_EQ(game.offer().pro, 0);  // the cooldown runs whatever the platform
+}
+
+const VideoCase video_cases[] = {
+    {"android pays through the adapter", RunningPlatform::android, false, 10, {}, {}},
+    {"android in a package build", RunningPlatform::android, true, 10,
+     {"send_message_fun", "send_message_fun"}, {"13", "13"}},
+    {"web pays before the page's video", RunningPlatform::web, false, 10, {"gd_RV_ad_fun", "SyncFiles"}, {}},
+    {"web in the portal", RunningPlatform::web, true, 10, {"gd_RV_ad_fun", "send_message_fun", "SyncFiles"}, {"13"}},
+    {"ios shows nothing", RunningPlatform::ios, false, 0, {}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Coins, Video, ::testing::ValuesIn(video_cases), named<VideoCase>);
+
+// RV_Popup_Close brings back the view the popup covered.
+TEST(RewardedOffer, ClosingBringsBackTheCoveredView) {
+    for (const bool zoomed : {false, true}) {
+        TempDir dir;
+        CoinsGame game(dir);
+        Global::zoom = zoomed;
+        game.open_offer();
+        game.run.at("Bg1").set_active(false);
+        game.run.at("zoom_container").set_active(false);
+        Global::mouse_enabled = false;
+        game.global().RV_Popup_Close();
+        EXPECT_EQ(game.run.active("zoom_container"), zoomed);
+        EXPECT_EQ(game.run.active("Bg1"), !zoomed);
+        EXPECT_TRUE(Global::mouse_enabled);
+        EXPECT_TRUE(game.run.active("Left_Menu") && game.run.active("inventory"));
+        EXPECT_FALSE(game.run.active("RV_Popup"));
+    }
+}
+
+// ---- the ad adapter ----------------------------------------------------------------------------
+
+TEST(AdAdapter, TheScenesAdapterIsAskedAndPaysItself) {
+    TempDir dir;
+    auto scene = testing_support::build_coins_scene();
+    platform::GameObject& ads = scene->add_child("VantorAds");
+    auto& noting = ads.add<NotingAds>();
+    scene->get<Global>()->VantorAds = &ads;
+    GameRun run(dir.path());
+    run.start(std::move(scene));
+    run.global().ShowRewardedAds();
+    run.global().ShowInterestialAds();
+    EXPECT_EQ(noting.asked, (std::vector<std::string>{"rewarded", "interstitial"}));
+    EXPECT_EQ(Global::Coins, 0);  // the reward comes from the network, through the adapter
+}
+
+// Interstitials: the adapter's on request; the page's in the web build only, with their log lines.
+struct InterstitialCase {
+    const char* what;
+    RunningPlatform platform;
+    void (Global::*request)();
+    const char* logged;   // null for none
+    int page_ads;         // gd_ad_fun calls
+    const char* ad_line;  // printed by the simulated adapter; null for none
+};
+
+void PrintTo(const InterstitialCase& c, std::ostream* os) { *os << c.what; }
+
+class Interstitial : public ::testing::TestWithParam<InterstitialCase> {};
+
+TEST_P(Interstitial, GoesWhereThePlatformShowsAds) {
+    const InterstitialCase& c = GetParam();
+    TempDir dir;
+    CoinsGame game(dir, {.platform = c.platform});
+    std::ostringstream printed;
+    platform::RecordingHost host(&printed);
+    game.run.world.services().host = &host;
+    platform::log::Capture log;
+    (game.global().*c.request)();
+    EXPECT_EQ(host.count("gd_ad_fun"), size_t(c.page_ads));
+    EXPECT_EQ(log.contains(platform::log::Level::info, "playing"), c.logged != nullptr);
+    if (c.logged) {
+        EXPECT_TRUE(log.contains(platform::log::Level::info, c.logged));
+    }
+    EXPECT_EQ(ad_lines(printed), c.ad_line ? std::vector<std::string>{c.ad_line} : std::vector<std::string>{});
+}
+
+const InterstitialCase interstitial_cases[] = {
+    {"mid-game ad in the web page", RunningPlatform::web, &Global::gd_mid_ad_calling, "gd..mid....playing", 1, nullptr},
+    {"start-up ad in the web page", RunningPlatform::web, &Global::gd_first_ad_calling, "gd...playing", 1, nullptr},
+    {"no page ad on android", RunningPlatform::android, &Global::gd_mid_ad_calling, nullptr, 0, nullptr},
+    {"the adapter's interstitial", RunningPlatform::android, &Global::ShowInterestialAds, nullptr, 0,
+     R"({"ad":"interstitial","network":"simulated","filled":true})"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Coins, Interstitial, ::testing::ValuesIn(interstitial_cases), named<InterstitialCase>);
+
+// A headless run prints each request to the ad networks beside the host calls; the page calls
+// the offer by name, and the second confirmation inside the cooldown asks for nothing.
+TEST(HeadlessAds, EveryRewardedRequestIsPrintedAsAnAdLine) {
+    TempDir dir;
+    const std::filesystem::path script = dir.path() / "script.txt";
+    std::ofstream(script) << "call / RV_ad_calling\ncall / RV_ad_calling\nwait 20\ncall / RV_ad_calling\nstate\n";
+    const std::filesystem::path scene = std::filesystem::path(ESCAPE_TEST_DATA) / "game_scene.json";
+    const testing_support::ProcessResult r =
+        testing_support::run_escape("--headless --scene " + scene.string() + " --content " + ESCAPE_CONTENT_DIR +
+                                    " --save-dir " + (dir.path() / "save").string() + " --script " + script.string());
+    ASSERT_EQ(r.code, 0);
+    std::ostringstream out;
+    out << r.out;
+    const std::string line = R"({"ad":"rewarded","network":"simulated","filled":true,"reward":10})";
+    EXPECT_EQ(ad_lines(out), (std::vector<std::string>{line, line}));
+    const std::string last = r.out.substr(r.out.rfind('{'));
+    EXPECT_EQ(nlohmann::json::parse(last)["Coins"], 1000 + 2 * Global::rewarded_video_coins);  // a testing build
+}
+
+// ---- the scene check ---------------------------------------------------------------------------
+
+struct CheckCase {
+    CoinsParts parts;
+    const char* object;  // under the side menu
+    const char* message;
+};
+
+class CoinsSceneCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CoinsSceneCheck, NamesTheMissingPart) {
+    const CheckCase& c = GetParam();
+    platform::ValidationReport report;
+    core::check_coins_scene(*testing_support::build_coins_scene(c.parts), report);
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(report.errors[0].find(std::string("/Left_Menu/") + c.object), std::string::npos) << report.errors[0];
+    EXPECT_NE(report.errors[0].find(c.message), std::string::npos) << report.errors[0];
+}
+
+const CheckCase check_cases[] = {
+    {{.counter_pulse = false}, "Coins", "missing component Animation"},
+    {{.offer_record = false}, "Purchase", "missing component Property"},
+    {{.offer_icon = false}, "Purchase/i_con", "missing component UiImage"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Coins, CoinsSceneCheck, ::testing::ValuesIn(check_cases));
+
+TEST(CoinsScene, HasEverythingCoinsNeed) {
+    platform::ValidationReport report;
+    core::check_coins_scene(*testing_support::build_coins_scene(), report);
+    EXPECT_EQ(report.errors, std::vector<std::string>{});
+}
+
+}  // namespace
