@@ -43,6 +43,10 @@ void check_game_scene(platform::GameObject& root, platform::ValidationReport& re
                              "/Title/Test_Btn", "/black", "/Bg1", "/Exit", "/RV_Popup", "/AndroidComplete"})
         require(path);
     text_at("/Title/version");
+    text_at("/AndroidComplete/Score");
+    // Progress is a fraction of this count; without it the bar can never fill.
+    if (global->total_progress_count <= 0)
+        report.error("/", "Global.total_progress_count", "must be at least 1 (the progress steps of a whole game)");
     if (global->package_build) report.require(root, "/black_mc", "Global (package build)");
 
     if (platform::GameObject* menu = wired("Left_menu_mc", global->Left_menu_mc.get())) {

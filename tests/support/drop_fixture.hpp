@@ -23,8 +23,8 @@ constexpr platform::Vec2 picture_size{40, 30};
 // The panel animation's clip and its length.
 constexpr const char* panel_clip = ESCAPE_TEST_DATA "/drop/panel_open.clip.json";
 constexpr float panel_clip_seconds = 0.8f;
-// The inner list of the fixture's Container_Zoom: object 12 opens inner view 3, marking 40, 41.
-constexpr int inner_object = 12;
+// The inner list of the fixture's Container_Zoom: object 19 opens inner view 3, marking 40, 41.
+constexpr int inner_object = 19;
 
 struct BoardSpec {
     std::string name;               // "board3", "key_hit1", ...
@@ -47,7 +47,7 @@ struct BoardSpec {
 //   the navigation arrows inventory/left_arw and right_arw (bare);
 //   inventory/i_btn with ipanel_down, bot_limit and up_limit marking the window above;
 //   the hit effect "hit_eff" of Custom_Script, idle until played;
-//   Container_Zoom on zoom_container (inner3 "12,40,41", with the inner view "inner3", the book
+//   Container_Zoom on zoom_container (inner3 "19,40,41", with the inner view "inner3", the book
 //     button Left_Menu/Book and an empty book);
 //   the root's banner "complete" (inactive);
 //   the boards in Bg1, each with a 100 x 100 collider, "panel" (pictures picture_pitch apart

@@ -54,6 +54,7 @@ std::shared_ptr<GameObject> build_game_scene() {
     auto& global = root->add<core::Global>();
     global.Canvas = root.get();
     global.testing = false;
+    global.total_progress_count = 10;
 
     GameObject& title = child(*root, "Title", false);
     child(title, "Test_Btn", false);
