@@ -3,6 +3,7 @@
 #include "core/register_types.hpp"
 #include "core/scene_checks.hpp"
 #include "platform/registry.hpp"
+#include "puzzles/register_types.hpp"
 #include "scene/register_types.hpp"
 
 namespace app {
@@ -12,6 +13,7 @@ void register_all_types() {
         auto& r = platform::registry();
         core::register_types(r);
         scene::register_types(r);
+        puzzles::register_types(r);
         r.add<DemoBounce>("DemoBounce");
         core::register_scene_checks();
         return true;

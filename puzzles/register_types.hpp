@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/registry.hpp"
+
+namespace puzzles {
+
+// The puzzle layer's script types, under their scene names.
+void register_types(platform::Registry& r);
+
+}  // namespace puzzles
