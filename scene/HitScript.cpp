@@ -300,11 +300,12 @@ void HitScript::hit_obj_anim(GameObject* hit_obj, MyEnum move_type) {
         case MyEnum::None: break;
     }
     const platform::Vec3 scale = hit_obj->local_scale;
+    const platform::Vec3 pulsed{pulse_scale * scale.x, pulse_scale * scale.y, scale.z};
     platform::TweenEngine& tweens = world()->tweens();
     scale_Sequence = tweens.sequence()
                          .append(tweens.move_local(*hit_obj, start, 0))
                          .append(tweens.move_local(*hit_obj, rest, slide_seconds))
-                         .append(tweens.scale(*hit_obj, {pulse_scale * scale.x, pulse_scale * scale.y, scale.z}, pulse_seconds))
+                         .append(tweens.scale(*hit_obj, pulsed, pulse_seconds))
                          .append(tweens.scale(*hit_obj, scale, pulse_seconds));
 }
 

@@ -260,7 +260,8 @@ TEST_P(Grab, OnlyObjectsInTheWindowAndNeverTheFiller) {
     const GrabCase& c = GetParam();
     TempDir dir;
     GameRun run(dir.path());
-    testing_support::start_drop(run, testing_support::build_drop_scene({}), std::vector<int>{0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6});
+    testing_support::start_drop(run, testing_support::build_drop_scene({}),
+                                std::vector<int>{0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6});
     run.at("/inventory/Boxes").local_position.y += c.column_shift;
     run.at("/inventory/i_btn/ipanel_down").local_position.x += c.panel_down_shift * 100;
     run.step();
@@ -305,7 +306,8 @@ TEST_P(FinalBoard, StopsTheMusicAtOnceAndShowsTheCompletionFiveSecondsLater) {
     BoardSpec final_board = single_board("board9", 9, {-300, 100, 0});
     final_board.char_scale = 2;
     final_board.Saw_Another_Hint = 33;
-    testing_support::start_drop(run, testing_support::build_drop_scene({final_board}), std::vector<int>{0, 0, 0, 0, 0, 9});
+    testing_support::start_drop(run, testing_support::build_drop_scene({final_board}),
+                                std::vector<int>{0, 0, 0, 0, 0, 9});
     run.global().Play_Sound("Bg_snd");
     GameObject& object = testing_support::inventory_object(run, 9);
     GameObject& figure = run.at("/Bg1/board9/char");

@@ -304,7 +304,8 @@ TEST_P(SlideIn, StartsOnePictureAwayAndPulses) {
     EXPECT_FLOAT_EQ(HitScript::hit_move_disX, c.move == MyEnum::Left || c.move == MyEnum::Right ? c.start.x : 0);
     EXPECT_FLOAT_EQ(HitScript::hit_move_disY, c.move == MyEnum::Top || c.move == MyEnum::Bottom ? c.start.y : 0);
     // The slide began at the release and has run for the rest of that frame.
-    const float slid = platform::ease_value(platform::Ease::out_quad, float(run.world.time() - dropped) / HitScript::slide_seconds);
+    const float elapsed = float(run.world.time() - dropped);
+    const float slid = platform::ease_value(platform::Ease::out_quad, elapsed / HitScript::slide_seconds);
     expect_near(picture.local_position, c.start * (1 - slid), "sliding in");
     testing_support::wait_since(run, dropped, 0.3);
     expect_near(picture.local_position, {0, 0, 0}, "in place");
@@ -416,9 +417,10 @@ BoardSpec without(bool panel, std::vector<int> left_out) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoardFaults,
-    ::testing::Values(FaultCase{"a name without a number", misnamed(), "boardX..applied board script...name...wrong", 1},
-                      FaultCase{"a multi hit board without a panel", without(false, {}), "Board5..Panel...Missing..", 3},
-                      FaultCase{"a multi hit board missing a gap", without(true, {12}), "Board5..hit_object..12...missing", 1}),
+    ::testing::Values(
+        FaultCase{"a name without a number", misnamed(), "boardX..applied board script...name...wrong", 1},
+        FaultCase{"a multi hit board without a panel", without(false, {}), "Board5..Panel...Missing..", 3},
+        FaultCase{"a multi hit board missing a gap", without(true, {12}), "Board5..hit_object..12...missing", 1}),
     case_name<FaultCase>);
 
 TEST(BoardFaults, AMisnamedBoardTakesNothing) {

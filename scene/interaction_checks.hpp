@@ -1,0 +1,16 @@
+#pragma once
+// What the interaction scripts rely on in a scene: zoom hotspots and their views, the inner
+// views and the clue book, the scene buttons and the strip's scroll window, collectables, the
+// inventory strip and its slot template, use targets, doors, and the condition, removal and
+// index texts they carry. A scene without a game manager passes untouched, and each part is
+// asked for only when the scene uses it. A misnamed spot or a mistyped condition would otherwise
+// show up only as a spot that silently never opens, so `escape validate` reports each fault as
+// one line naming the object and the field.
+#include "platform/game_object.hpp"
+#include "platform/scene_loader.hpp"
+
+namespace scene {
+
+void check_interaction_scene(platform::GameObject& root, platform::ValidationReport& report);
+
+}  // namespace scene
