@@ -90,6 +90,7 @@ int run_desktop(const Options& options) {
             bool fullscreen = options.fullscreen;
             bool running = true;
             const bool vsync = has_vsync(w.renderer);
+            long stepped = 0;
             while (running && !session.app().quit_requested()) {
                 for (SDL_Event e; SDL_PollEvent(&e);) {
                     const platform::Letterbox box = backend.letterbox();
@@ -132,6 +133,7 @@ int run_desktop(const Options& options) {
                 while (pending >= frame) {
                     session.step(frame);
                     pending -= frame;
+                    if (options.frames > 0 && ++stepped >= options.frames) running = false;
                 }
                 platform::build_draw_list(session.world(), list, backend.letterbox().scale);
                 platform::gui::append_overlay(session.world(), list);

@@ -43,6 +43,7 @@ std::string usage() {
            "  --seed N              seed of the game's random numbers (default 1)\n"
            "  --screen WxH          screen size in pixels (default 1600x720)\n"
            "  --fullscreen          desktop: start in fullscreen (F11 toggles)\n"
+           "  --frames N            desktop: quit after N frames (smoke tests, measurements)\n"
            "  --help                this text\n";
 }
 
@@ -104,6 +105,14 @@ bool parse_options(int argc, char** argv, int first, Options& o, std::string& er
                 error = std::string("--seed takes a whole number, not ") + v;
                 return false;
             }
+        } else if (flag == "--frames") {
+            std::uint32_t n = 0;
+            if (!value(v)) return false;
+            if (!parse_uint(v, n) || n == 0) {
+                error = std::string("--frames takes a positive whole number, not ") + v;
+                return false;
+            }
+            o.frames = long(n);
         } else if (flag == "--screen") {
             if (!value(v)) return false;
             if (!parse_screen(v, o.screen_width, o.screen_height)) {

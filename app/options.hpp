@@ -25,6 +25,7 @@ struct Options {
     std::uint32_t seed = 1;
     int screen_width = 1600, screen_height = 720;
     bool fullscreen = false;
+    long frames = 0;  // desktop: quit after this many game steps (0: run until closed)
 };
 
 // Parses argv[first..]; false with the reason for an unknown flag or a bad value.

@@ -216,3 +216,18 @@ TEST_F(BinaryTest, ScreenshotShowsTheDemoRoomAndTheClickedChest) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop front-end opens a real window (under a virtual X server) and runs its frames.
+TEST(DesktopWindow, OpensDrawsAndQuits) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path save = fs::temp_directory_path() / ("escape-desktop-" + std::to_string(::getpid()));
+    const std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(ESCAPE_BINARY) +
+                            " --frames 30 --content " + ESCAPE_CONTENT_DIR + " --save-dir " + save.string() +
+                            " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    fs::remove_all(save);
+}
+
+}  // namespace
