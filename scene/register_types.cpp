@@ -15,6 +15,7 @@
 #include "scene/Property.hpp"
 #include "scene/SimpleRectangle.hpp"
 #include "scene/Zoom_Touch.hpp"
+#include "scene/interaction_checks.hpp"
 #include "scene/particle_size_change.hpp"
 #include "scene/room_checks.hpp"
 
@@ -40,6 +41,7 @@ void register_types(platform::Registry& r) {
     // What the rooms need goes to `escape validate` with the types (once per process).
     static const bool checks = [] {
         platform::register_scene_check(check_rooms_scene);
+        platform::register_scene_check(check_interaction_scene);
         return true;
     }();
     (void)checks;
