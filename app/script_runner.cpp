@@ -1,5 +1,6 @@
 #include "app/script_runner.hpp"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -15,10 +16,14 @@ namespace app {
 using platform::Vec2;
 
 namespace {
+// Words up to a comment: a word that starts with '#' and is not a child position ("#3").
 std::vector<std::string> split_words(const std::string& line) {
     std::vector<std::string> words;
     std::istringstream in(line);
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::string w; in >> w;) {
+        if (w[0] == '#' && !(w.size() > 1 && std::isdigit(static_cast<unsigned char>(w[1])))) break;
+        words.push_back(w);
+    }
     return words;
 }
 
@@ -74,8 +79,7 @@ bool ScriptRunner::run(const std::vector<std::string>& lines, const std::string&
 }
 
 bool ScriptRunner::run_line(const std::string& raw) {
-    const std::string line = raw.substr(0, raw.find('#'));
-    const auto w = split_words(line);
+    const auto w = split_words(raw);
     if (w.empty()) return true;
     const std::string& cmd = w[0];
     auto args = [&](size_t lo, size_t hi) { return w.size() - 1 >= lo && w.size() - 1 <= hi; };

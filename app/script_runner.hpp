@@ -1,5 +1,6 @@
 #pragma once
-// Headless scripts: one command a line, '#' starts a comment.
+// Headless scripts: one command a line; a word starting with '#' starts a comment, except a
+// child position such as "Boxes/#0" or "#2" (a '#' followed by a digit).
 //
 //   wait SECONDS            advance the virtual clock frame by frame
 //   settle                  step until no web request is in flight (bounded by their timeouts)
