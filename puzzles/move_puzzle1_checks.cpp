@@ -1,0 +1,60 @@
+#include "puzzles/move_puzzle1_checks.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Global.hpp"
+#include "puzzles/move_puzzle1.hpp"
+#include "scene/decimal_number.hpp"
+
+namespace puzzles {
+
+using platform::GameObject;
+
+namespace {
+
+constexpr std::string_view needed_by = "move_puzzle1";
+
+void collect(GameObject& object, std::vector<move_puzzle1*>& out) {
+    if (auto* p = object.get<move_puzzle1>()) out.push_back(p);
+    for (const auto& child : object.children()) collect(*child, out);
+}
+
+bool is_zoom_view(const GameObject& object, const core::Global& global) {
+    const std::string& name = object.name();
+    const std::optional<int> number =
+        name.rfind("zoom", 0) == 0 ? scene::decimal_number(std::string_view(name).substr(4)) : std::nullopt;
+    return number && object.parent() == global.zoom_container.get() && "zoom" + std::to_string(*number) == name;
+}
+
+bool is_prepared_button(const std::string& name) {
+    for (int i = 1; i <= move_puzzle1::total_buttons; ++i)
+        if (name == "btn" + std::to_string(i)) return true;
+    return false;
+}
+
+void check_puzzle(GameObject& puzzle, const core::Global* global, platform::ValidationReport& report) {
+    for (int i = 1; i <= move_puzzle1::total_objects; ++i) report.require(puzzle, "b" + std::to_string(i), needed_by);
+    for (int i = 1; i <= move_puzzle1::total_buttons; ++i)
+        report.require(puzzle, "btn" + std::to_string(i), needed_by);
+    for (const auto& child : puzzle.children())
+        if (child->name().find("btn") != std::string::npos && child->get<scene::Property>() &&
+            !is_prepared_button(child->name()))
+            report.error(child->path(), {},
+                         "only btn1..btn" + std::to_string(move_puzzle1::total_buttons) +
+                             " turn cycles of this puzzle's cells (needed by move_puzzle1)");
+    if (global && !is_zoom_view(puzzle, *global))
+        report.error(puzzle.path(), {}, "move_puzzle1 must sit on a zoom view zoom<n> under the zoom container");
+}
+
+}  // namespace
+
+void check_move_puzzle1_scene(GameObject& root, platform::ValidationReport& report) {
+    std::vector<move_puzzle1*> puzzles;
+    collect(root, puzzles);
+    const core::Global* global = root.get<core::Global>();
+    for (move_puzzle1* p : puzzles) check_puzzle(p->game_object(), global, report);
+}
+
+}  // namespace puzzles

@@ -1,0 +1,166 @@
+#include "puzzles/puzzle_checks.hpp"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Global.hpp"
+#include "platform/collider.hpp"
+#include "platform/ui_image.hpp"
+#include "puzzles/NumberLock.hpp"
+#include "puzzles/PuzzleFrame.hpp"
+
+namespace puzzles {
+
+using core::Global;
+using platform::GameObject;
+using platform::ValidationReport;
+
+namespace {
+
+constexpr int flag_count = core::ObjectFlags::size();
+
+template <class T>
+void collect(GameObject& object, std::vector<T*>& out) {
+    for (const auto& c : object.components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (const auto& child : object.children()) collect(*child, out);
+}
+
+std::optional<int> digits(std::string_view text) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    int n = 0;
+    for (char c : text) n = n * 10 + (c - '0');
+    return n;
+}
+
+std::vector<std::string_view> split(std::string_view text) {
+    std::vector<std::string_view> items;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        items.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos) return items;
+        start = comma + 1;
+    }
+}
+
+// Empty when `text` is a condition string ("", "0", or terms obj/seen/code/door + a flag number).
+std::string condition_fault(std::string_view text) {
+    if (text.empty() || text == "0") return {};
+    for (std::string_view term : split(text)) {
+        bool known = false;
+        for (std::string_view key : {"obj", "seen", "code", "door"})
+            if (term.starts_with(key)) {
+                known = true;
+                const auto n = digits(term.substr(key.size()));
+                if (!n || *n >= flag_count) return "term \"" + std::string(term) + "\" has no flag number below " +
+                                                   std::to_string(flag_count);
+            }
+        if (!known) return "term \"" + std::string(term) + "\" is not obj, seen, code or door + a number";
+    }
+    return {};
+}
+
+// Empty when `text` is a removal string ("", "0", or one or two object numbers).
+std::string removal_fault(std::string_view text) {
+    if (text.empty() || text == "0") return {};
+    const auto items = split(text);
+    if (items.size() > 2) return "more than two object numbers";
+    for (std::string_view item : items) {
+        const auto n = digits(item);
+        if (!n || *n >= flag_count) return "\"" + std::string(item) + "\" is not an object number";
+    }
+    return {};
+}
+
+const char* type_name(const PuzzleFrame& p) { return p.type_name().data(); }
+
+}  // namespace
+
+void check_frame_scene(GameObject& root, ValidationReport& report) {
+    Global* global = root.get<Global>();
+    if (!global) return;
+    std::vector<PuzzleFrame*> puzzles;
+    collect(root, puzzles);
+    if (puzzles.empty()) return;
+
+    GameObject* container = global->zoom_container.get();
+    if (!container) {
+        report.error(root.path(), "zoom_container", "not set; the puzzles' zoom views and skip button live under it");
+        return;
+    }
+    GameObject* skip = container->find_child("skip");
+    if (!skip)
+        report.error(container->path() + "/skip", {}, "missing (the skip button of the puzzles)");
+    else
+        report.require_component<platform::BoxCollider>(*skip, "the puzzles' skip button");
+
+    for (PuzzleFrame* p : puzzles) {
+        GameObject& view = p->game_object();
+        const std::string& name = view.name();
+        const auto number = name.starts_with("zoom") ? digits(std::string_view(name).substr(4)) : std::nullopt;
+        if (view.parent() != container || !number || *number < 1 || *number >= flag_count)
+            report.error(view.path(), type_name(*p), "a puzzle sits on a zoom view \"zoom\" + number under the zoom container");
+        if (!view.find_child("b1")) report.error(view.path(), type_name(*p), "no pieces: b1 is missing");
+        for (const auto& [field, text] : {std::pair<const char*, const std::string*>{"need_conditions", &p->need_conditions},
+                                          {"iobj_conditions", &p->iobj_conditions}})
+            if (std::string fault = condition_fault(*text); !fault.empty()) report.error(view.path(), field, fault);
+        if (std::string fault = removal_fault(p->iobj_remove); !fault.empty())
+            report.error(view.path(), "iobj_remove", fault);
+        if (p->saw_another_hint < 0 || p->saw_another_hint >= flag_count)
+            report.error(view.path(), "saw_another_hint", "outside 0 to " + std::to_string(flag_count - 1));
+    }
+}
+
+void check_lock_scene(GameObject& root, ValidationReport& report) {
+    if (!root.get<Global>()) return;
+    std::vector<NumberLock*> locks;
+    collect(root, locks);
+    for (NumberLock* lock : locks) {
+        GameObject& obj = lock->game_object();
+        const std::string at = obj.path();
+        // Buttons as the lock finds them: b1.. up to its child count, gaps skipped.
+        std::set<int> buttons;
+        for (size_t n = 1; n <= obj.child_count(); ++n)
+            if (GameObject* b = obj.find_child("b" + std::to_string(n))) {
+                buttons.insert(int(n));
+                if (n > size_t(NumberLock::max_buttons))
+                    report.error(b->path(), {}, "a lock has at most " + std::to_string(NumberLock::max_buttons) + " buttons");
+                else if (lock->kind() == NumberLock::Kind::face && b->child_count() == 0)
+                    report.error(b->path(), {}, "a face button needs at least one child face");
+            }
+        if (!buttons.empty() && int(buttons.size()) != *buttons.rbegin())
+            report.warning(at, {}, "buttons are not numbered from b1 without gaps");
+
+        const std::string& answer = lock->answer;
+        if (!lock->answer_well_formed()) {
+            report.error(at, "answer", "\"" + answer + "\" must list values each followed by a comma, the last too");
+        } else {
+            std::vector<std::string_view> items = split(answer);
+            items.pop_back();  // after the final comma
+            bool numbers = true;
+            for (std::string_view item : items)
+                if (!(item.starts_with('-') ? digits(item.substr(1)) : digits(item))) numbers = false;
+            if (!numbers)
+                report.error(at, "answer", "\"" + answer + "\" holds a value that is not a whole number");
+            else if (lock->kind() == NumberLock::Kind::order) {
+                for (std::string_view item : items)
+                    if (const auto n = digits(item); !n || !buttons.count(*n))
+                        report.error(at, "answer", "names button b" + std::string(item) + ", which the lock does not have");
+            } else if (items.size() != buttons.size()) {
+                report.error(at, "answer", std::to_string(items.size()) + " values for " + std::to_string(buttons.size()) +
+                                               " buttons");
+            }
+        }
+        if (lock->loader && lock->order_click) {
+            if (GameObject* ring = report.require(obj, "bg/loader", "NumberLock.loader"))
+                report.require_component<platform::UiImage>(*ring, "NumberLock.loader");
+        }
+    }
+}
+
+}  // namespace puzzles

@@ -1,0 +1,16 @@
+#pragma once
+// What the puzzle frame and the code lock rely on in a scene, for `escape validate`: each puzzle
+// on a zoom view under the game manager's zoom container, the shared skip button, its pieces,
+// its condition and removal texts, and for the code lock an answer that can match its buttons.
+// A scene without a game manager passes untouched.
+#include "platform/game_object.hpp"
+#include "platform/scene_loader.hpp"
+
+namespace puzzles {
+
+// Every puzzle script (any PuzzleFrame) of the scene.
+void check_frame_scene(platform::GameObject& root, platform::ValidationReport& report);
+// Every NumberLock of the scene.
+void check_lock_scene(platform::GameObject& root, platform::ValidationReport& report);
+
+}  // namespace puzzles
