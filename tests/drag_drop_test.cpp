@@ -32,11 +32,11 @@ const std::vector<int> two_objects{0, 0, 0, 0, 0, 7, 8};
 const Vec3 empty_space{-1, -2.5f, 0};
 
 BoardSpec single_board(const std::string& name, int number, Vec3 position) {
-    BoardSpec spec;
-    spec.name = name;
-    spec.position = position;
-    spec.hit_arr = {number};
-    return spec;
+    BoardSpec setup;
+    setup.name = name;
+    setup.position = position;
+    setup.hit_arr = {number};
+    return setup;
 }
 
 int plays(const GameRun& run, const std::string& sound) {

@@ -67,11 +67,11 @@ scene::Door_script& add_door(GameObject& parent, const std::string& name, bool p
 }
 
 BoardSpec board(const std::string& name, float x, std::vector<int> hit_arr) {
-    BoardSpec spec;
-    spec.name = name;
-    spec.position = {x, 100, 0};
-    spec.hit_arr = std::move(hit_arr);
-    return spec;
+    BoardSpec setup;
+    setup.name = name;
+    setup.position = {x, 100, 0};
+    setup.hit_arr = std::move(hit_arr);
+    return setup;
 }
 
 // The drop scene (strip, boards, Container_Zoom) with:

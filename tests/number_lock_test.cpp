@@ -40,34 +40,34 @@ struct LockSpec {
     int saw_another_hint = 0;
 };
 
-std::shared_ptr<GameObject> lock_scene(const LockSpec& spec) {
+std::shared_ptr<GameObject> lock_scene(const LockSpec& setup) {
     auto root = build_puzzle_scene();
     GameObject* view = &puzzle_view(*root);
-    if (spec.zoom != puzzle_zoom) {
-        add_hotspot(*root->find("Bg1"), "zoom" + std::to_string(spec.zoom), 600);
-        view = &root->find("zoom_container")->add_child("zoom" + std::to_string(spec.zoom));
+    if (setup.zoom != puzzle_zoom) {
+        add_hotspot(*root->find("Bg1"), "zoom" + std::to_string(setup.zoom), 600);
+        view = &root->find("zoom_container")->add_child("zoom" + std::to_string(setup.zoom));
         view->set_active(false);
     }
     auto& lock = view->add<NumberLock>();
-    lock.answer = spec.answer;
-    lock.order_click = spec.order_click;
-    lock.click_count = spec.click_count;
-    lock.rot_angle = spec.rot_angle;
-    lock.loader = spec.loader;
-    lock.need_conditions = spec.need_conditions;
-    lock.saw_another_hint = spec.saw_another_hint;
-    for (int i = 1; i <= spec.buttons; ++i) {
+    lock.answer = setup.answer;
+    lock.order_click = setup.order_click;
+    lock.click_count = setup.click_count;
+    lock.rot_angle = setup.rot_angle;
+    lock.loader = setup.loader;
+    lock.need_conditions = setup.need_conditions;
+    lock.saw_another_hint = setup.saw_another_hint;
+    for (int i = 1; i <= setup.buttons; ++i) {
         const float x = -600 + 100 * float((i - 1) % 12), y = i > 12 ? -150.0f : 0.0f;
         GameObject& b = add_piece(*view, i, {x, y, 0});
-        b.local_euler.z = spec.rest_angle;
-        b.get<scene::Property>()->pos = spec.pos;
-        for (int f = 0; f < spec.faces; ++f) b.add_child("face" + std::to_string(f)).set_active(f == 0);
-        if (spec.order_click) {
+        b.local_euler.z = setup.rest_angle;
+        b.get<scene::Property>()->pos = setup.pos;
+        for (int f = 0; f < setup.faces; ++f) b.add_child("face" + std::to_string(f)).set_active(f == 0);
+        if (setup.order_click) {
             b.add_child("top");
             b.add_child("bot").set_active(false);
         }
     }
-    if (spec.loader) {
+    if (setup.loader) {
         GameObject& bg = view->add_child("bg");
         bg.add_child("loader").add<platform::UiImage>().fill_amount = 0;
     }
@@ -80,9 +80,9 @@ protected:
     GameRun run{dir.path()};
     int zoom = puzzle_zoom;
 
-    void start(const LockSpec& spec, bool hint_seen = true) {
-        zoom = spec.zoom;
-        start_puzzle_game(run, lock_scene(spec));
+    void start(const LockSpec& setup, bool hint_seen = true) {
+        zoom = setup.zoom;
+        start_puzzle_game(run, lock_scene(setup));
         Global::seen_arr.set(zoom, hint_seen);
         open_puzzle(run, zoom);
     }
@@ -342,7 +342,7 @@ TEST_F(NumberLockTest, SuccessMarksSavesThenTheSecondHintAndOpensLater) {
 
 struct AnswerCase {
     const char* name;
-    LockSpec spec;
+    LockSpec setup;
     std::vector<int> presses;
 };
 
@@ -351,7 +351,7 @@ class MalformedAnswerTest : public NumberLockTest, public ::testing::WithParamIn
 TEST_P(MalformedAnswerTest, NeverOpensAndIsReportedOnce) {
     const AnswerCase& c = GetParam();
     platform::log::Capture log;
-    start(c.spec);
+    start(c.setup);
     for (int b : c.presses) press(b);
     EXPECT_FALSE(solved());
     size_t faults = 0;

@@ -41,20 +41,20 @@ std::vector<int> holding(std::vector<int> objects) {
 
 // board5 takes 10 to 12; its pictures stand at world x -4, -3 and -2.
 BoardSpec multi_board(int hit_type = 2) {
-    BoardSpec spec;
-    spec.name = "board5";
-    spec.position = {-300, 100, 0};
-    spec.hit_arr = {10, 11, 12};
-    spec.Hit_Type = hit_type;
-    return spec;
+    BoardSpec setup;
+    setup.name = "board5";
+    setup.position = {-300, 100, 0};
+    setup.hit_arr = {10, 11, 12};
+    setup.Hit_Type = hit_type;
+    return setup;
 }
 
 BoardSpec single_board(const std::string& name, int number) {
-    BoardSpec spec;
-    spec.name = name;
-    spec.position = {-300, 100, 0};
-    spec.hit_arr = {number};
-    return spec;
+    BoardSpec setup;
+    setup.name = name;
+    setup.position = {-300, 100, 0};
+    setup.hit_arr = {number};
+    return setup;
 }
 
 int plays(const GameRun& run, const std::string& sound) {
@@ -149,17 +149,17 @@ TEST_P(Completion, ShowsTheObjectAndKeepsOrRemovesThePanel) {
     const CompleteCase& c = GetParam();
     TempDir dir;
     GameRun run(dir.path());
-    BoardSpec spec = c.multi ? multi_board() : single_board("board5", 12);
-    spec.pictures = c.picture;
-    spec.panel_animation = c.animation;
-    spec.Panel_Active = c.Panel_Active;
-    spec.Saw_Another_Hint = 44;
+    BoardSpec setup = c.multi ? multi_board() : single_board("board5", 12);
+    setup.pictures = c.picture;
+    setup.panel_animation = c.animation;
+    setup.Panel_Active = c.Panel_Active;
+    setup.Saw_Another_Hint = 44;
     // A multi-hit board already holds 10 and 11: object 12 completes it.
     if (c.multi) {
         Global::hit_arr.set(10, true);
         Global::hit_arr.set(11, true);
     }
-    testing_support::start_drop(run, testing_support::build_drop_scene({spec}), holding({12}));
+    testing_support::start_drop(run, testing_support::build_drop_scene({setup}), holding({12}));
 
     const double dropped =
         testing_support::drag_object_onto(run, 12, c.picture || c.multi ? picture_path("board5", 12) : "/Bg1/board5");
@@ -186,7 +186,7 @@ TEST_P(Completion, ShowsTheObjectAndKeepsOrRemovesThePanel) {
     EXPECT_EQ(exists(run, "/Bg1/board5/panel"), c.Panel_Active);
     if (c.Panel_Active) {
         EXPECT_TRUE(run.active("/Bg1/board5/panel"));
-        for (int number : spec.hit_arr) EXPECT_TRUE(sprite_on(run, picture_path("board5", number))) << number;
+        for (int number : setup.hit_arr) EXPECT_TRUE(sprite_on(run, picture_path("board5", number))) << number;
     }
 }
 
@@ -217,12 +217,12 @@ std::vector<BoardSpec> keyholes() {
     std::vector<BoardSpec> holes;
     for (const auto& [name, flag, board, x] :
          {std::tuple{"key_hit1", 6, 91, -400.0f}, std::tuple{"key_hit2", 50, 92, -150.0f}}) {
-        BoardSpec spec = single_board(name, flag);
-        spec.position = {x, 100, 0};
-        spec.Board_val = board;
-        spec.pictures = false;
-        spec.panel_animation = true;
-        holes.push_back(spec);
+        BoardSpec setup = single_board(name, flag);
+        setup.position = {x, 100, 0};
+        setup.Board_val = board;
+        setup.pictures = false;
+        setup.panel_animation = true;
+        holes.push_back(setup);
     }
     return holes;
 }
@@ -294,9 +294,9 @@ TEST_P(SlideIn, StartsOnePictureAwayAndPulses) {
     const SlideCase& c = GetParam();
     TempDir dir;
     GameRun run(dir.path());
-    BoardSpec spec = multi_board();
-    spec.Hit_move_type = c.move;
-    testing_support::start_drop(run, testing_support::build_drop_scene({spec}), holding({11}));
+    BoardSpec setup = multi_board();
+    setup.Hit_move_type = c.move;
+    testing_support::start_drop(run, testing_support::build_drop_scene({setup}), holding({11}));
     GameObject& picture = run.at(picture_path("board5", 11));
 
     const double dropped = testing_support::drag_object_onto(run, 11, picture_path("board5", 11));
@@ -409,10 +409,10 @@ TEST_P(BoardFaults, AreReportedInTheGamesWords) {
 BoardSpec misnamed() { return single_board("boardX", 11); }
 
 BoardSpec without(bool panel, std::vector<int> left_out) {
-    BoardSpec spec = multi_board();
-    spec.panel = panel;
-    spec.left_out = std::move(left_out);
-    return spec;
+    BoardSpec setup = multi_board();
+    setup.panel = panel;
+    setup.left_out = std::move(left_out);
+    return setup;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -41,41 +41,41 @@ void add_picture(GameObject& panel, int number, float x) {
     picture.add<platform::Sprite>().size = picture_size;
 }
 
-void add_board(GameObject& room, const BoardSpec& spec) {
-    GameObject& board = room.add_child(spec.name);
-    board.local_position = spec.position;
+void add_board(GameObject& room, const BoardSpec& setup) {
+    GameObject& board = room.add_child(setup.name);
+    board.local_position = setup.position;
     board.add<platform::BoxCollider>().size = {100, 100};
-    if (spec.panel) {
+    if (setup.panel) {
         GameObject& panel = board.add_child("panel");
-        if (spec.panel_animation) {
+        if (setup.panel_animation) {
             auto& anim = panel.add<platform::Animation>();
             anim.clip.path = panel_clip;
             anim.play_automatically = false;
         }
-        if (spec.pictures) {
-            const float first = -0.5f * float(spec.hit_arr.size() - 1) * picture_pitch;
-            for (size_t i = 0; i < spec.hit_arr.size(); ++i) {
-                const int number = spec.hit_arr[i];
-                if (std::find(spec.left_out.begin(), spec.left_out.end(), number) == spec.left_out.end())
+        if (setup.pictures) {
+            const float first = -0.5f * float(setup.hit_arr.size() - 1) * picture_pitch;
+            for (size_t i = 0; i < setup.hit_arr.size(); ++i) {
+                const int number = setup.hit_arr[i];
+                if (std::find(setup.left_out.begin(), setup.left_out.end(), number) == setup.left_out.end())
                     add_picture(panel, number, first + float(i) * picture_pitch);
             }
         }
     }
     board.add_child("object").set_active(false);
-    if (spec.char_scale != 0) board.add_child("char").set_active(false);
+    if (setup.char_scale != 0) board.add_child("char").set_active(false);
 
-    GameObject& hidden = room.add_child(spec.name + "_hidden");
-    GameObject& shown = room.add_child(spec.name + "_shown");
+    GameObject& hidden = room.add_child(setup.name + "_hidden");
+    GameObject& shown = room.add_child(setup.name + "_shown");
     shown.set_active(false);
 
     auto& script = board.add<scene::HitScript>();
-    script.hit_arr = spec.hit_arr;
-    script.Hit_Type = spec.Hit_Type;
-    script.Hit_move_type = spec.Hit_move_type;
-    script.Panel_Active = spec.Panel_Active;
-    script.Saw_Another_Hint = spec.Saw_Another_Hint;
-    script.char_scale = spec.char_scale;
-    script.Board_val = spec.Board_val;
+    script.hit_arr = setup.hit_arr;
+    script.Hit_Type = setup.Hit_Type;
+    script.Hit_move_type = setup.Hit_move_type;
+    script.Panel_Active = setup.Panel_Active;
+    script.Saw_Another_Hint = setup.Saw_Another_Hint;
+    script.char_scale = setup.char_scale;
+    script.Board_val = setup.Board_val;
     script.hide_arr = {&hidden};
     script.show_arr = {&shown};
 }
@@ -115,7 +115,7 @@ std::shared_ptr<GameObject> build_drop_scene(const std::vector<BoardSpec>& board
     root->add_child("complete").set_active(false);
 
     GameObject* room = root->find_child("Bg1");
-    for (const BoardSpec& spec : boards) add_board(*room, spec);
+    for (const BoardSpec& setup : boards) add_board(*room, setup);
     return root;
 }
 

@@ -51,8 +51,8 @@ std::vector<CollectableSpec> plain_objects(int count) {
     return specs;
 }
 
-std::string collectable_path(const CollectableSpec& spec) {
-    return "/" + spec.room + "/" + (spec.name.empty() ? "obj" + std::to_string(spec.number) : spec.name);
+std::string collectable_path(const CollectableSpec& setup) {
+    return "/" + setup.room + "/" + (setup.name.empty() ? "obj" + std::to_string(setup.number) : setup.name);
 }
 
 std::shared_ptr<GameObject> build_inventory_scene(const std::vector<CollectableSpec>& objects) {
@@ -84,16 +84,16 @@ std::shared_ptr<GameObject> build_inventory_scene(const std::vector<CollectableS
     for (GameObject* effect : {global.obj_coll_eff.get(), global.BlueStar_eff.get()})
         effect->add<platform::ParticleEmitter>().burst = 4;
 
-    for (const CollectableSpec& spec : objects) {
+    for (const CollectableSpec& setup : objects) {
         GameObject& object =
-            room(*root, spec.room).add_child(spec.name.empty() ? "obj" + std::to_string(spec.number) : spec.name);
-        object.local_position = grid_position(spec.number);
+            room(*root, setup.room).add_child(setup.name.empty() ? "obj" + std::to_string(setup.number) : setup.name);
+        object.local_position = grid_position(setup.number);
         object.add<platform::Sprite>();
         object.add<platform::BoxCollider>().size = {collectable_side, collectable_side};
         auto& collect = object.add<scene::Object_Collect>();
-        collect.appear_effect = spec.appear_effect;
-        collect.iobj_remove = spec.iobj_remove;
-        collect.iobj_conditions = spec.iobj_conditions;
+        collect.appear_effect = setup.appear_effect;
+        collect.iobj_remove = setup.iobj_remove;
+        collect.iobj_conditions = setup.iobj_conditions;
     }
     return root;
 }

@@ -47,7 +47,7 @@ std::shared_ptr<platform::GameObject> build_inventory_scene(const std::vector<Co
 std::vector<CollectableSpec> plain_objects(int count);
 
 // The scene path of a collectable.
-std::string collectable_path(const CollectableSpec& spec);
+std::string collectable_path(const CollectableSpec& setup);
 
 // Back to a new run's class-wide state of the collecting scripts, then run.start(scene).
 void start_inventory(GameRun& run, std::shared_ptr<platform::GameObject> scene);

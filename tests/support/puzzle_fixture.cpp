@@ -49,12 +49,12 @@ GameObject& puzzle_view(GameObject& root) {
     return *view;
 }
 
-GameObject& add_piece(GameObject& parent, int number, platform::Vec3 at, PieceSpec spec) {
+GameObject& add_piece(GameObject& parent, int number, platform::Vec3 at, PieceSpec setup) {
     GameObject& piece = parent.add_child("b" + std::to_string(number));
     piece.local_position = at;
-    piece.add<platform::BoxCollider>().size = spec.side;
-    piece.add<platform::Sprite>().sorting_order = spec.sort_order;
-    if (spec.record) piece.add<scene::Property>();
+    piece.add<platform::BoxCollider>().size = setup.side;
+    piece.add<platform::Sprite>().sorting_order = setup.sort_order;
+    if (setup.record) piece.add<scene::Property>();
     return piece;
 }
 

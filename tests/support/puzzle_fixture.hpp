@@ -33,7 +33,7 @@ std::shared_ptr<platform::GameObject> build_puzzle_scene();
 // The zoom view that holds the puzzle (zoom6) in a scene not yet started.
 platform::GameObject& puzzle_view(platform::GameObject& root);
 // Piece "b" + number under `parent` at `at` (local units), with a collider and a sprite.
-platform::GameObject& add_piece(platform::GameObject& parent, int number, platform::Vec3 at, PieceSpec spec = {});
+platform::GameObject& add_piece(platform::GameObject& parent, int number, platform::Vec3 at, PieceSpec setup = {});
 // A child "view" (the neighbour preview button) with a collider, at `at` under the puzzle's view.
 platform::GameObject& add_view_button(platform::GameObject& root, platform::Vec3 at = {-700, -300, 0});
 

@@ -56,17 +56,17 @@ platform::Vec2 screen_point(GameRun& run, std::string_view path) {
 
 }  // namespace
 
-GameObject& add_room(GameObject& root, const RoomSpec& spec) {
-    const std::string name = "Bg" + std::to_string(spec.number);
+GameObject& add_room(GameObject& root, const RoomSpec& setup) {
+    const std::string name = "Bg" + std::to_string(setup.number);
     GameObject* room = root.find_child(name);
     if (!room) room = &root.add_child(name);
     room->set_active(false);
     auto& enter = room->add<scene::Bg_Enter>();
-    enter.left_bg_num = spec.left_bg_num;
-    enter.right_bg_num = spec.right_bg_num;
-    enter.left_bg_rot = spec.left_bg_rot;
-    enter.right_bg_rot = spec.right_bg_rot;
-    enter.seen_true = spec.seen_true;
+    enter.left_bg_num = setup.left_bg_num;
+    enter.right_bg_num = setup.right_bg_num;
+    enter.left_bg_rot = setup.left_bg_rot;
+    enter.right_bg_rot = setup.right_bg_rot;
+    enter.seen_true = setup.seen_true;
     return *room;
 }
 

@@ -31,9 +31,9 @@ struct RoomSpec {
     std::string seen_true = "";
 };
 
-// Room spec.number (made at the end of the root's children unless there is one), inactive, with
+// Room setup.number (made at the end of the root's children unless there is one), inactive, with
 // its Bg_Enter.
-platform::GameObject& add_room(platform::GameObject& root, const RoomSpec& spec);
+platform::GameObject& add_room(platform::GameObject& root, const RoomSpec& setup);
 // A jump spot (Bgmove and a collider) named `name` under `room`, at `position` in the room.
 platform::GameObject& add_jump_spot(platform::GameObject& room, const std::string& name, platform::Vec3 position);
 
