@@ -1,0 +1,147 @@
+// The escape binary plays a fixture scene headless through the puzzles: the sliding move puzzle
+// solved by its shortest press sequence, a counting lock and an exchange board solved by their
+// presses, the swap-and-move puzzle by its searched route, and a face lock skipped for coins. The state printed after each view shows which zoom
+// numbers are solved and what the skip cost.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/scene_loader.hpp"
+#include "support/escape_process.hpp"
+#include "support/game_fixture.hpp"
+#include "support/swap_move_solver.hpp"
+
+using nlohmann::json;
+using testing_support::ProcessResult;
+using testing_support::run_escape;
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path puzzle_scene = fs::path(ESCAPE_TEST_DATA) / "puzzle_scene.json";
+
+// The testing build's purse.
+constexpr int start_coins = 1000;
+constexpr int skip_price = 10;
+
+// Past each puzzle's check, its success sequence and the view closing.
+constexpr const char* settle = "wait 1.5\n";
+
+std::string open_view(int zoom) {
+    const std::string n = std::to_string(zoom);
+    return "click /Bg1/zoom" + n + "\nwait 0.3\nexpect /zoom_container/zoom" + n + " active\n";
+}
+
+std::string taps(int zoom, const std::vector<std::string>& names, const char* between) {
+    std::string out;
+    for (const std::string& name : names)
+        out += "click /zoom_container/zoom" + std::to_string(zoom) + "/" + name + "\n" + between;
+    return out;
+}
+
+std::string slide_presses() {
+    // The shortest solution of the rest arrangement: 13 presses.
+    std::vector<std::string> names;
+    for (int button : {1, 1, 2, 2, 2, 2, 1, 1, 1, 2, 1, 1, 2}) names.push_back("btn" + std::to_string(button));
+    return taps(2, names, "wait 0.5\n");
+}
+
+// The searched route to the swap-and-move answer, each swap as two taps on the pieces standing on
+// its cells at that moment, each turn of row 1 as a press of btn1.
+std::string swap_move_actions() {
+    using namespace testing_support;
+    const SwapMoveLayout rest = swap_move_rest_layout();
+    const auto route = solve_swap_move(rest, swap_move_answer_layout(), {});
+    if (!route) return "";  // the view then stays open and the run fails on its expect
+    SwapMoveLayout at = rest;
+    auto piece_on = [&](int cell) {
+        for (size_t i = 0; i < at.size(); ++i)
+            if (at[i] == cell) return "b" + std::to_string(i + 1);
+        return std::string("none");
+    };
+    std::string out;
+    for (const SwapMoveAction& a : *route) {
+        out += a.rotation ? taps(6, {"btn1"}, "wait 1\n")
+                          : taps(6, {piece_on(a.first_cell), piece_on(a.second_cell)}, "wait 0.5\n") + "wait 0.5\n";
+        at = *apply_swap_move(at, a, {});
+    }
+    return out;
+}
+
+struct Step {
+    const char* name;
+    std::string commands;
+    std::vector<int> code_arr;
+    int coins;
+};
+
+const std::vector<Step>& steps() {
+    static const std::vector<Step> table{
+        {"room", "click /Title/Play_Page/Play\nwait 0.1\nexpect /Bg1 active\n", {}, start_coins},
+        {"move_puzzle1", open_view(2) + slide_presses() + settle + "expect /zoom_container/zoom2 inactive\n", {2},
+         start_coins},
+        {"counting_lock", open_view(3) + taps(3, {"b1", "b1"}, "wait 0.25\n") + settle +
+             "expect /zoom_container/zoom3 inactive\n",
+         {2, 3}, start_coins},
+        {"face_lock_skipped", open_view(4) + "expect /zoom_container/skip active\nclick /zoom_container/skip\n" +
+             settle + "expect /zoom_container/zoom4 inactive\n",
+         {2, 3, 4}, start_coins - skip_price},
+        {"exchange_board", open_view(5) + taps(5, {"b1", "b2"}, "wait 0.1\n") + settle +
+             "expect /zoom_container/zoom5 inactive\n",
+         {2, 3, 4, 5}, start_coins - skip_price},
+        {"swap_move", open_view(6) + swap_move_actions() + settle + "expect /zoom_container/zoom6 inactive\n",
+         {2, 3, 4, 5, 6}, start_coins - skip_price},
+    };
+    return table;
+}
+
+std::vector<json> state_lines(const std::string& out) {
+    std::vector<json> states;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const json j = json::parse(line, nullptr, false);
+        if (j.is_object() && j.contains("current_bg")) states.push_back(j);
+    }
+    return states;
+}
+
+TEST(PuzzleScene, Validates) {
+    const platform::LoadResult r = platform::validate_scene(puzzle_scene, ESCAPE_CONTENT_DIR);
+    std::string errors;
+    for (const auto& e : r.errors) errors += e + "\n";
+    EXPECT_TRUE(r.ok()) << errors;
+    EXPECT_EQ(r.warnings, std::vector<std::string>{});
+}
+
+TEST(PuzzleScene, SolvesEachPuzzleAndSkipsOneForCoins) {
+    TempDir dir;
+    const fs::path script = dir.path() / "puzzles.txt";
+    {
+        std::ofstream s(script);
+        for (const Step& step : steps()) s << step.commands << "state\n";
+    }
+    const ProcessResult r = run_escape("--headless --scene " + puzzle_scene.string() + " --content " +
+                                       ESCAPE_CONTENT_DIR + " --save-dir " + (dir.path() / "save").string() +
+                                       " --script " + script.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+
+    const std::vector<json> states = state_lines(r.out);
+    ASSERT_EQ(states.size(), steps().size()) << r.out;
+    for (size_t i = 0; i < states.size(); ++i) {
+        const Step& step = steps()[i];
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(states[i]["code_arr"], json(step.code_arr));
+        EXPECT_EQ(states[i]["Coins"], step.coins);
+        EXPECT_EQ(states[i]["Skip_need_coins"], skip_price);
+        EXPECT_EQ(states[i]["zoom"], false);
+        EXPECT_EQ(states[i]["mouse_enabled"], true);
+    }
+}
+
+}  // namespace
