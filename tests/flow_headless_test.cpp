@@ -21,6 +21,7 @@
 using nlohmann::json;
 using testing_support::ProcessResult;
 using testing_support::run_escape;
+using testing_support::state_lines;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
@@ -72,23 +73,9 @@ std::string flow_script(const char* title_button, bool resume_offered) {
     return s.str();
 }
 
-// The printed state lines (host calls and ad requests are lines of their own).
-std::vector<json> state_lines(const std::string& out) {
-    std::vector<json> states;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const json j = json::parse(line);
-        if (j.contains("current_bg")) states.push_back(j);
-    }
-    return states;
-}
 
 TEST(FlowScene, Validates) {
-    const platform::LoadResult r = platform::validate_scene(flow_scene, ESCAPE_CONTENT_DIR);
-    std::string errors;
-    for (const auto& e : r.errors) errors += e + "\n";
-    EXPECT_TRUE(r.ok()) << errors;
-    EXPECT_EQ(r.warnings, std::vector<std::string>{});
+    testing_support::expect_clean_scene(flow_scene);
 }
 
 struct FlowCase {

@@ -24,6 +24,7 @@
 using nlohmann::json;
 using testing_support::ProcessResult;
 using testing_support::run_escape;
+using testing_support::state_lines;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
@@ -103,16 +104,6 @@ std::string play_script() {
     return s.str();
 }
 
-// The printed state lines (host calls and ad requests are lines of their own).
-std::vector<json> state_lines(const std::string& out) {
-    std::vector<json> states;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const json j = json::parse(line);
-        if (j.contains("current_bg")) states.push_back(j);
-    }
-    return states;
-}
 
 std::vector<int> set_entries(const std::vector<uint8_t>& table) {
     std::vector<int> set;
@@ -122,11 +113,7 @@ std::vector<int> set_entries(const std::vector<uint8_t>& table) {
 }
 
 TEST(PlayScene, Validates) {
-    const platform::LoadResult r = platform::validate_scene(play_scene, ESCAPE_CONTENT_DIR);
-    std::string errors;
-    for (const auto& e : r.errors) errors += e + "\n";
-    EXPECT_TRUE(r.ok()) << errors;
-    EXPECT_EQ(r.warnings, std::vector<std::string>{});
+    testing_support::expect_clean_scene(play_scene);
 }
 
 TEST(PlayScene, CollectUnlockZoomAndClose) {

@@ -19,6 +19,7 @@
 using nlohmann::json;
 using testing_support::ProcessResult;
 using testing_support::run_escape;
+using testing_support::state_lines;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
@@ -101,22 +102,9 @@ const std::vector<Step>& steps() {
     return table;
 }
 
-std::vector<json> state_lines(const std::string& out) {
-    std::vector<json> states;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const json j = json::parse(line, nullptr, false);
-        if (j.is_object() && j.contains("current_bg")) states.push_back(j);
-    }
-    return states;
-}
 
 TEST(PuzzleScene, Validates) {
-    const platform::LoadResult r = platform::validate_scene(puzzle_scene, ESCAPE_CONTENT_DIR);
-    std::string errors;
-    for (const auto& e : r.errors) errors += e + "\n";
-    EXPECT_TRUE(r.ok()) << errors;
-    EXPECT_EQ(r.warnings, std::vector<std::string>{});
+    testing_support::expect_clean_scene(puzzle_scene);
 }
 
 TEST(PuzzleScene, SolvesEachPuzzleAndSkipsOneForCoins) {
