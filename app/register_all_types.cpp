@@ -1,3 +1,4 @@
+#include "ads/register_types.hpp"
 #include "app/DemoBounce.hpp"
 #include "app/session.hpp"
 #include "core/register_types.hpp"
@@ -5,6 +6,7 @@
 #include "platform/registry.hpp"
 #include "puzzles/register_types.hpp"
 #include "scene/register_types.hpp"
+#include "services/register_types.hpp"
 
 namespace app {
 
@@ -14,6 +16,8 @@ void register_all_types() {
         core::register_types(r);
         scene::register_types(r);
         puzzles::register_types(r);
+        ads::register_types(r);
+        services::register_types(r);
         r.add<DemoBounce>("DemoBounce");
         core::register_scene_checks();
         return true;

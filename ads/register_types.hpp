@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/registry.hpp"
+
+namespace ads {
+
+// The ads layer's script types, under their scene names.
+void register_types(platform::Registry& r);
+
+}  // namespace ads

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/registry.hpp"
+
+namespace services {
+
+// The services layer's script types, under their scene names.
+void register_types(platform::Registry& r);
+
+}  // namespace services
