@@ -1,10 +1,12 @@
 #include "ads/register_types.hpp"
 
+#include "ads/VantorAds.hpp"
+
 namespace ads {
 
 void register_types(platform::Registry& r) {
     // One line per script type, under its scene name.
-    (void)r;
+    r.add<VantorAds>("VantorAds");
 }
 
 }  // namespace ads

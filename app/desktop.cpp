@@ -1,17 +1,24 @@
 // The desktop front-end: an SDL window letterboxed to the game's 1600 x 720 screen, mouse and
-// keys, SDL audio, frames paced by the display (or by a timer when there is no vsync).
+// keys, SDL audio, frames paced by the display (or by a timer when there is no vsync). The window
+// is titled by the setting "game_title", wears the content's icon.png and shows the game's cursor
+// pictures as colour cursors; F11 toggles fullscreen.
 #include <SDL.h>
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
+#include "app/ad_card.hpp"
+#include "app/frame_pacer.hpp"
 #include "app/front_ends.hpp"
 #include "app/session.hpp"
 #include "platform/draw_list.hpp"
 #include "platform/gui.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
+#include "platform/sdl_cursors.hpp"
 #include "platform/sdl_renderer.hpp"
+#include "platform/settings.hpp"
 
 namespace app {
 
@@ -45,6 +52,10 @@ platform::Vec2 output_point(const SdlWindow& w, int x, int y) {
     return {float(x) * float(ow) / float(ww), float(y) * float(oh) / float(wh)};
 }
 
+constexpr const char* default_title = "Escape Room";
+// How long a simulated ad stays on show unless the player closes its card.
+constexpr double ad_show_seconds = 4;
+
 bool has_vsync(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
@@ -60,7 +71,7 @@ int run_desktop(const Options& options) {
     int status = 0;
     {
         SdlWindow w;
-        w.window = SDL_CreateWindow("Escape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.screen_width,
+        w.window = SDL_CreateWindow(default_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.screen_width,
                                     options.screen_height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -76,17 +87,28 @@ int run_desktop(const Options& options) {
 
         Session session(options, std::make_unique<platform::SdlAudioDevice>(),
                         std::make_unique<platform::SystemUrlOpener>(), nullptr);
+        // The title screen sets the first cursor while the scene starts. The hook owns the cursors,
+        // so they last as long as anything in the session may still ask for one.
+        auto cursors = std::make_shared<platform::SdlCursors>(session.assets());
+        session.app().cursor_hook = [cursors](const std::string& image_path, platform::Vec2 hot_spot) {
+            cursors->show(image_path, hot_spot);
+        };
         std::string error;
         if (!session.open(error)) {
             std::cerr << "escape: " << error << "\n";
             status = 1;
         } else {
+            const std::string title = session.world().services().settings->get_string("game_title", default_title);
+            SDL_SetWindowTitle(w.window, title.empty() ? default_title : title.c_str());
+            platform::set_window_icon(w.window, options.content / "icon.png");
             platform::SdlBackend backend(w.renderer);
             platform::DrawList list;
             auto& input = session.world().input();
-            const float frame = 1.0f / 60.0f;
+            platform::SimulatedAdNetworks& ads = session.ad_networks();
+            ads.set_show_seconds(ad_show_seconds);
+            const AdCard ad_card(session.assets().font(""), {float(options.screen_width), float(options.screen_height)});
+            FramePacer pacer;
             Uint64 last = SDL_GetPerformanceCounter();
-            double pending = frame;  // run the first frame at once
             bool fullscreen = options.fullscreen;
             bool running = true;
             const bool vsync = has_vsync(w.renderer);
@@ -100,8 +122,18 @@ int run_desktop(const Options& options) {
                             input.pointer_moved(box.to_game(output_point(w, e.motion.x, e.motion.y)));
                             break;
                         case SDL_MOUSEBUTTONDOWN:
-                            if (e.button.button == SDL_BUTTON_LEFT)
-                                input.pointer_pressed(box.to_game(output_point(w, e.button.x, e.button.y)));
+                            if (e.button.button == SDL_BUTTON_LEFT) {
+                                const platform::Vec2 at = box.to_game(output_point(w, e.button.x, e.button.y));
+                                if (!ad_card.press(ads.screen, at)) input.pointer_pressed(at);
+                            }
+                            break;
+                        case SDL_WINDOWEVENT:
+                            // Minimising and restoring the window stand for the app leaving and
+                            // coming back to the foreground.
+                            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                                ads.admob.set_app_state(platform::AppState::background);
+                            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                                ads.admob.set_app_state(platform::AppState::foreground);
                             break;
                         case SDL_MOUSEBUTTONUP:
                             if (e.button.button == SDL_BUTTON_LEFT)
@@ -125,21 +157,19 @@ int run_desktop(const Options& options) {
                         default: break;
                     }
                 }
-                // Fixed game steps on the wall clock; a long stall is not caught up.
                 const Uint64 now = SDL_GetPerformanceCounter();
-                pending += double(now - last) / double(SDL_GetPerformanceFrequency());
-                last = now;
-                if (pending > 0.25) pending = frame;
-                while (pending >= frame) {
-                    session.step(frame);
-                    pending -= frame;
+                const double elapsed = double(now - last) / double(SDL_GetPerformanceFrequency());
+                for (int due = pacer.advance(elapsed); due > 0; --due) {
+                    session.step(float(FramePacer::step));
                     if (options.frames > 0 && ++stepped >= options.frames) running = false;
                 }
+                last = now;
                 platform::build_draw_list(session.world(), list, backend.letterbox().scale);
                 platform::gui::append_overlay(session.world(), list);
+                ad_card.draw(ads.screen, list);
                 backend.draw(list);
                 SDL_RenderPresent(w.renderer);
-                if (!vsync) SDL_Delay(Uint32(std::max(0.0, (frame - pending) * 1000.0)));
+                if (!vsync) SDL_Delay(Uint32(std::max(0.0, (FramePacer::step - pacer.pending()) * 1000.0)));
             }
         }
     }

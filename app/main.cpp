@@ -5,6 +5,7 @@
 #include "app/front_ends.hpp"
 #include "app/options.hpp"
 #include "app/save_command.hpp"
+#include "app/screenshots_command.hpp"
 #include "app/session.hpp"
 #include "app/validate_command.hpp"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     app::register_all_types();
     if (argc > 1 && std::strcmp(argv[1], "validate") == 0) return app::run_validate(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "save") == 0) return app::run_save_command(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "screenshots") == 0) return app::run_screenshots(argc, argv);
 
     app::Options options;
     std::string error;

@@ -29,6 +29,7 @@ std::string usage() {
     return "usage: escape [flags]            play in a window\n"
            "       escape --headless [flags] run without a window (scripted input, virtual clock)\n"
            "       escape validate SCENE     check a scene file without running it\n"
+           "       escape screenshots --scene SCENE --out DIR   a picture of every screen\n"
            "\n"
            "flags:\n"
            "  --headless            no window and no sound device; virtual clock\n"
@@ -38,12 +39,14 @@ std::string usage() {
            "  --script FILE         headless: run the commands of FILE, one a line\n"
            "  --screenshots DIR     headless: folder for the screenshot command (default .)\n"
            "  --platform NAME       running platform: android (default), web, ios, other\n"
+           "  --ads MODE            simulated ad networks: fill (default), empty (no fill), fail\n"
            "  --set KEY=VALUE       override a setting (repeatable)\n"
            "  --log-level LEVEL     trace, info (default), warning, error\n"
            "  --seed N              seed of the game's random numbers (default 1)\n"
            "  --screen WxH          screen size in pixels (default 1600x720)\n"
            "  --fullscreen          desktop: start in fullscreen (F11 toggles)\n"
            "  --frames N            desktop: quit after N frames (smoke tests, measurements)\n"
+           "  --new-game            start over: delete this game's save (and its backup) first\n"
            "  --help                this text\n";
 }
 
@@ -65,6 +68,8 @@ bool parse_options(int argc, char** argv, int first, Options& o, std::string& er
             o.help = true;
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
+        } else if (flag == "--new-game") {
+            o.new_game = true;
         } else if (flag == "--scene") {
             if (!value(v)) return false;
             o.scene = v;
@@ -84,6 +89,12 @@ bool parse_options(int argc, char** argv, int first, Options& o, std::string& er
             if (!value(v)) return false;
             if (!platform::parse_running_platform(v, o.platform)) {
                 error = std::string("unknown platform ") + v + " (android, web, ios, other)";
+                return false;
+            }
+        } else if (flag == "--ads") {
+            if (!value(v)) return false;
+            if (!platform::parse_ad_fill(v, o.ads)) {
+                error = std::string("unknown ad mode ") + v + " (fill, empty, fail)";
                 return false;
             }
         } else if (flag == "--set") {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ad_simulation.hpp"
 #include "platform/app_services.hpp"
 #include "platform/log.hpp"
 
@@ -20,12 +21,14 @@ struct Options {
     std::optional<std::filesystem::path> script;
     std::filesystem::path screenshots = ".";
     platform::RunningPlatform platform = platform::RunningPlatform::android;
+    platform::AdFill ads = platform::AdFill::fill;  // how the simulated ad networks answer
     std::vector<std::string> settings;    // "key=value"
     platform::log::Level log_level = platform::log::Level::info;
     std::uint32_t seed = 1;
     int screen_width = 1600, screen_height = 720;
     bool fullscreen = false;
     long frames = 0;  // desktop: quit after this many game steps (0: run until closed)
+    bool new_game = false;  // the game's save is deleted before the scene starts
 };
 
 // Parses argv[first..]; false with the reason for an unknown flag or a bad value.

@@ -1,4 +1,5 @@
 #include "ads/register_types.hpp"
+#include "ads/scene_checks.hpp"
 #include "app/DemoBounce.hpp"
 #include "app/session.hpp"
 #include "core/register_types.hpp"
@@ -20,6 +21,7 @@ void register_all_types() {
         services::register_types(r);
         r.add<DemoBounce>("DemoBounce");
         core::register_scene_checks();
+        ads::register_scene_checks();
         return true;
     }();
     (void)done;

@@ -140,16 +140,7 @@ bool ScriptRunner::run_line(const std::string& raw) {
         hooks_.step();
     } else if (cmd == "call") {
         if (!args(2, 3)) return fail("call takes PATH METHOD [ARG]");
-        platform::GameObject* obj = world_.find(w[1]);
-        if (!obj) return fail("no object at " + w[1]);
-        platform::Component* owner = platform::find_method_owner(*obj, w[2]);
-        if (!owner) return fail("no component on " + w[1] + " has a method " + w[2]);
-        const platform::MethodInfo* m = owner->type().method(w[2]);
-        auto arg = platform::parse_arg(m->arg, w.size() > 3 ? w[3] : "", world_.root());
-        if (!arg)
-            return fail(std::string(owner->type_name()) + "." + w[2] + " takes " +
-                        std::string(platform::arg_kind_name(m->arg)) + (w.size() > 3 ? ", not " + w[3] : ""));
-        m->call(*owner, *arg);
+        if (!call_by_name(world_, w[1], w[2], w.size() > 3 ? &w[3] : nullptr, error_)) return false;
     } else if (cmd == "screenshot") {
         if (!args(1, 1)) return fail("screenshot takes NAME");
         if (w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
@@ -167,6 +158,29 @@ bool ScriptRunner::run_line(const std::string& raw) {
     } else {
         return fail("unknown command " + cmd);
     }
+    return true;
+}
+
+bool call_by_name(platform::World& world, const std::string& path, const std::string& method, const std::string* arg,
+                  std::string& error) {
+    platform::GameObject* obj = world.find(path);
+    if (!obj) {
+        error = "no object at " + path;
+        return false;
+    }
+    platform::Component* owner = platform::find_method_owner(*obj, method);
+    if (!owner) {
+        error = "no component on " + path + " has a method " + method;
+        return false;
+    }
+    const platform::MethodInfo* m = owner->type().method(method);
+    auto value = platform::parse_arg(m->arg, arg ? *arg : "", world.root());
+    if (!value) {
+        error = std::string(owner->type_name()) + "." + method + " takes " +
+                std::string(platform::arg_kind_name(m->arg)) + (arg ? ", not " + *arg : "");
+        return false;
+    }
+    m->call(*owner, *value);
     return true;
 }
 

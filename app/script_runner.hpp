@@ -55,6 +55,12 @@ private:
     std::string error_;
 };
 
+// A call by name, as the web page host makes it: the first component on the object at `path`
+// that registers `method`, with `arg` (null: none) read as the method's argument kind. False
+// with the reason when the object, the method or a fitting argument is missing.
+bool call_by_name(platform::World& world, const std::string& path, const std::string& method, const std::string* arg,
+                  std::string& error);
+
 // Reads a script file into lines; false with the reason when it cannot be read.
 bool read_script(const std::string& path, std::vector<std::string>& lines, std::string& error);
 

@@ -19,7 +19,8 @@ Session::Session(const Options& options, std::unique_ptr<platform::AudioDevice> 
       app_(std::make_unique<platform::AppServices>(settings_, std::move(opener))),
       assets_(options.content),
       http_([this](std::string_view text) { return settings_.mask_secrets(text); }),
-      host_(events) {}
+      host_(events),
+      ad_networks_([this] { return world_.unscaled_time(); }) {}
 
 Session::~Session() = default;
 
@@ -52,9 +53,18 @@ bool Session::open(std::string& error) {
     s.app = app_.get();
     s.settings = &settings_;
     s.http = &http_;
-    s.host = &host_;
+    s.host = page_host_ ? page_host_ : &host_;
     s.assets = &assets_;
     s.data = data_.get();
+    s.push = &push_;
+    s.permissions = &permissions_;
+    s.screenshots = &screenshots_;
+    // The app's ad networks; the web page shows its own ads.
+    if (options_.platform == platform::RunningPlatform::android || options_.platform == platform::RunningPlatform::ios) {
+        ad_networks_.set_fill(options_.ads);
+        ad_networks_.set_output(host_.output());
+        ad_networks_.attach(s);
+    }
     world_.camera().screen_size = {float(options_.screen_width), float(options_.screen_height)};
 
     const auto scene_path = options_.content / options_.scene;
@@ -67,6 +77,17 @@ bool Session::open(std::string& error) {
         error += scene_path.string() + ": " + std::to_string(loaded.errors.size()) + " errors";
         return false;
     }
+    // The page that embeds the game in a portal says so through this setting.
+    if (settings_.get_bool("package_build", false))
+        if (auto* global = loaded.root->get<core::Global>()) global->package_build = true;
+    // Starting over deletes the save and its backup the way the game's reset does, before the game
+    // manager's start-up looks for them.
+    if (options_.new_game)
+        if (auto* global = loaded.root->get<core::Global>()) {
+            core::SaveFile save(data_.get(), global->save_name());
+            save.remove_leftovers();
+            if (save.remove()) platform::log::info("new game: " + global->save_name() + " deleted");
+        }
     world_.set_root(loaded.root);
     return true;
 }
@@ -74,7 +95,7 @@ bool Session::open(std::string& error) {
 std::string Session::state_line() { return world_.root().get<core::Global>() ? core::state_json() : "{}"; }
 
 platform::Image Session::render_frame() {
-    if (!capture_) capture_ = platform::SdlBackend::create_software(options_.screen_width, options_.screen_height);
+    if (!capture_) capture_ = platform::make_offscreen_renderer(options_.screen_width, options_.screen_height);
     if (!capture_) return {};
     platform::DrawList list;
     platform::build_draw_list(world_, list);

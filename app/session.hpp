@@ -13,8 +13,12 @@
 #include "platform/host_bridge.hpp"
 #include "platform/http.hpp"
 #include "platform/image.hpp"
-#include "platform/sdl_renderer.hpp"
+#include "platform/offscreen_renderer.hpp"
+#include "platform/push_notifications.hpp"
+#include "platform/runtime_permissions.hpp"
+#include "platform/screenshot_capture.hpp"
 #include "platform/settings.hpp"
+#include "platform/simulated_ad_networks.hpp"
 #include "platform/world.hpp"
 
 namespace app {
@@ -31,6 +35,8 @@ public:
 
     // Loads settings and the scene and starts the world; false with the reasons in `error`.
     bool open(std::string& error);
+    // A real page host (the web build) instead of the recording one; before open().
+    void use_host(platform::HostBridge& page_host) { page_host_ = &page_host; }
 
     void step(float dt) { world_.step(dt); }
     platform::World& world() { return world_; }
@@ -38,7 +44,13 @@ public:
     platform::AudioDevice& audio() { return *audio_; }
     platform::AssetCache& assets() { return assets_; }
     platform::RecordingHost& host() { return host_; }
+    // The simulated AdMob and Vantor networks (served on android and ios only).
+    platform::SimulatedAdNetworks& ad_networks() { return ad_networks_; }
     platform::HttpClient& http() { return http_; }
+    // The simulated device services: the push SDK, the permission dialogs (the network is granted)
+    // and the screenshot package over render_frame().
+    platform::SimulatedPushNotifications& push() { return push_; }
+    platform::SimulatedPermissions& permissions() { return permissions_; }
     const Options& options() const { return options_; }
     // One JSON line of the game's state ("{}" while the scene has no game manager).
     std::string state_line();
@@ -55,8 +67,13 @@ private:
     platform::AssetCache assets_;
     platform::HttpClient http_;
     platform::RecordingHost host_;
+    platform::SimulatedAdNetworks ad_networks_;
+    platform::HostBridge* page_host_ = nullptr;
+    platform::SimulatedPushNotifications push_;
+    platform::SimulatedPermissions permissions_{{"android.permission.INTERNET"}};
+    platform::ScreenshotCapture screenshots_{[this] { return render_frame(); }};
     std::unique_ptr<platform::DataFolder> data_;
-    std::unique_ptr<platform::SdlBackend> capture_;  // made on the first picture
+    std::unique_ptr<platform::OffscreenRenderer> capture_;  // made on the first picture
     // Last: the scene goes before the services its scripts hold on to.
     platform::World world_;
 };

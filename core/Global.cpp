@@ -150,6 +150,7 @@ void Global::on_created() {
     set_ui_text(canvas_child("Title/version"), current_version);
     show_title();
     apply_platform_variant();
+    take_ad_defaults();
     Get_Ad_Provider();
     find_frame_objects();
 }
@@ -311,7 +312,7 @@ void Global::test_fun(const std::string& zoomnum, bool clue, const std::string& 
 // ---- save file -----------------------------------------------------------------------------
 
 SaveFile& Global::save_file() {
-    if (!save_) save_.emplace(world()->services().data, game_name + ".txt");
+    if (!save_) save_.emplace(world()->services().data, save_name());
     return *save_;
 }
 
@@ -397,10 +398,6 @@ void Global::game_vfx_control(int vfx_val) {
     if (vfx_val == 0 || vfx_val == 1) vfx_sound = vfx_val == 1;
 }
 
-// ---- popups, coins, ads --------------------------------------------------------------------
-
-void Global::Get_Ad_Provider() {}
-
 // ---- helpers -------------------------------------------------------------------------------
 
 RunningPlatform Global::running_platform() const {
@@ -469,8 +466,7 @@ void Global::describe(platform::TypeBuilder<Global>& t) {
         .method("Play_Sound", &Global::Play_Sound)
         .method("Stop_Sound", &Global::Stop_Sound)
         .method("game_music_control", &Global::game_music_control)
-        .method("game_vfx_control", &Global::game_vfx_control)
-        .method("Get_Ad_Provider", &Global::Get_Ad_Provider);
+        .method("game_vfx_control", &Global::game_vfx_control);
     describe_conditions(t);
     describe_progress(t);
     describe_menu(t);
@@ -478,6 +474,7 @@ void Global::describe(platform::TypeBuilder<Global>& t) {
     describe_rooms(t);
     describe_panel(t);
     describe_ads(t);
+    describe_more_games(t);
 }
 
 // ---- free helpers --------------------------------------------------------------------------

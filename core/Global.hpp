@@ -21,6 +21,7 @@
 
 namespace core {
 
+class AdRequests;
 class AudioManager;
 
 using ObjectFlags = FlagTable<platform::save_table_size>;
@@ -129,13 +130,14 @@ public:
     static inline bool main_bta_admob = true;
     static inline bool starting_ita_enable = false;
     static inline bool New_BG_Ita_Enable = true;
+    static inline std::string network_check_enable = "Yes";  // copied from the remote sheet, read by nothing
     static inline std::array<std::string, 6> game_icon_arr{"Icon_Link", "Icon_Link", "Icon_Link",
                                                            "Icon_Link", "Icon_Link", "Icon_Link"};
-    // Built-in store links of the promoted games; the remote sheet may replace them.
-    static inline std::array<std::string, 6> game_link_arr{
-        "market://details?id=com.example.escape.moon", "market://details?id=com.example.escape.harbour",
-        "market://details?id=com.example.escape.attic", "market://details?id=com.example.escape.garden",
-        "market://details?id=com.example.escape.moon", "market://details?id=com.example.escape.attic"};
+    // Store links of the promoted games: the settings store_link_1..4 at start-up (entries 5 and
+    // 6 repeat 1 and 3); the remote sheet may replace them.
+    static inline std::array<std::string, 6> game_link_arr{};
+    static inline std::string website_name;  // the page's domain (vantor_call); the setting portal_domain at start-up
+    static inline std::string myad_json_url;  // the remote sheet's address, key included (never printed)
     static inline std::string current_version = "Current version 0.1.1";
 
     // Calls visit(name, field) for every class-wide field, in declaration order. One list serves
@@ -197,8 +199,11 @@ public:
         visit("main_bta_admob", main_bta_admob);
         visit("starting_ita_enable", starting_ita_enable);
         visit("New_BG_Ita_Enable", New_BG_Ita_Enable);
+        visit("network_check_enable", network_check_enable);
         visit("game_icon_arr", game_icon_arr);
         visit("game_link_arr", game_link_arr);
+        visit("website_name", website_name);
+        visit("myad_json_url", myad_json_url);
         visit("current_version", current_version);
     }
 
@@ -226,6 +231,8 @@ public:
     void LoadGame();
     void ResetData();
     SaveFile& save_file();
+    // The save's file name in the data folder: game_name + ".txt".
+    std::string save_name() const { return game_name + ".txt"; }
 
     // ---- sound -------------------------------------------------------------------------------
     void Play_Sound(const std::string& snd_name);
@@ -236,9 +243,6 @@ public:
     void sound_button_step();
     // The first audio manager of the scene, or null (logged).
     AudioManager* audio_manager();
-
-    // ---- popups, coins, ads ------------------------------------------------------------------
-    void Get_Ad_Provider();
 
     // ---- condition strings and inventory-object removal (Global_conditions.cpp) ---------------
     // The first object of a removal string leaves the inventory this long after the second.
@@ -324,10 +328,24 @@ public:
     void up_arw_fun();
     static void describe_panel(platform::TypeBuilder<Global>& t);
 
-    // ---- solve cadence (Global_ads.cpp) ----------------------------------------------------------
+    // ---- solve cadence and the remote ad sheet (Global_ads.cpp) ------------------------------------
     // Counts a solved zoom view; every N-th solve of the run (N by platform) asks for an interstitial.
     void slider_solved_fun();
+    // Sends the remote ad sheet's request (settings sheet_base_url, sheet_id, sheet_api_key); the
+    // answer is applied on the frame thread when it arrives. Without an id or key nothing is sent.
+    void Get_Ad_Provider();
+    // The web page host tells the game its domain.
+    void vantor_call(const std::string& domain);
+    void ita_mid_call();
     static void describe_ads(platform::TypeBuilder<Global>& t);
+
+    // ---- more-games tiles (Global_more_games.cpp) ------------------------------------------------
+    // Downloads the icon of every tile whose game_icon_arr entry is an address (not "Icon_Link")
+    // into the tile's child "Icon"; a failed download keeps the tile's picture.
+    void more_game_refresh();
+    // Opens game_link_arr[num - 1], or the first built-in store link when that entry is empty.
+    void moregames_link(int num);
+    static void describe_more_games(platform::TypeBuilder<Global>& t);
 
     // ---- helpers for scene scripts -------------------------------------------------------------
     platform::RunningPlatform running_platform() const;
@@ -351,9 +369,16 @@ private:
     void update_progress_label();
     void update_view_controls();
     void apply_sound_mode(size_t mode);
+    // The ad settings whose defaults come from the build's settings (store links, portal domain).
+    void take_ad_defaults();
+    void apply_ad_sheet(const std::string& body);
+
+    // The adapter on the object `VantorAds` names; a scene without one shows no ads (logged once).
+    void ask_ad_adapter(void (AdRequests::*request)());
 
     std::optional<SaveFile> save_;
     platform::Ref<AudioManager> audio_manager_;
+    bool ad_adapter_missing_reported_ = false;
     // What the per-frame work touches, looked up once at start-up (faults logged once).
     struct FrameObjects {
         platform::Ref<platform::UiImage> loader;

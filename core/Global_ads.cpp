@@ -1,7 +1,46 @@
-// The game manager's interstitial cadence over solved zoom views.
+// The game manager's interstitial cadence over solved zoom views, and the remote ad sheet.
+#include <cctype>
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "ads/ad_sheet.hpp"
 #include "core/Global.hpp"
+#include "platform/http.hpp"
+#include "platform/log.hpp"
+#include "platform/settings.hpp"
+#include "platform/world.hpp"
 
 namespace core {
+
+namespace {
+
+// The whole request; the setting sheet_timeout_ms may shorten it (tests of a stalled server).
+constexpr int sheet_timeout_ms = 10000;
+constexpr float start_interstitial_delay = 1;
+// Built-in store link (store_link_<n>) of each more-games entry: five and six repeat one and three.
+constexpr int store_link_of_entry[6] = {1, 2, 3, 4, 1, 3};
+
+// Settings come from the environment and the command line too: keep them inside their URL part.
+std::string url_escaped(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        const bool plain = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+const char* network(bool admob) { return admob ? "AdMob" : "Vantor"; }
+
+}  // namespace
 
 void Global::slider_solved_fun() {
     ++slider_solve_cnt;
@@ -16,6 +55,73 @@ void Global::slider_solved_fun() {
         ShowInterestialAds();
 }
 
-void Global::describe_ads(platform::TypeBuilder<Global>& t) { t.method("slider_solved_fun", &Global::slider_solved_fun); }
+void Global::take_ad_defaults() {
+    const platform::Settings* settings = world()->services().settings;
+    if (!settings) return;
+    website_name = settings->get_string("portal_domain");
+    for (size_t i = 0; i < game_link_arr.size(); ++i)
+        game_link_arr[i] = settings->get_string("store_link_" + std::to_string(store_link_of_entry[i]));
+}
+
+void Global::Get_Ad_Provider() {
+    const platform::Services& services = world()->services();
+    const platform::Settings* settings = services.settings;
+    const std::string id = settings ? settings->get_string("sheet_id") : "";
+    const std::string key = settings ? settings->get_string("sheet_api_key") : "";
+    if (id.empty() || key.empty()) {
+        platform::log::info("remote ad sheet: no sheet_id or sheet_api_key set; the built-in ad settings stay");
+        return;
+    }
+    if (!services.http) {
+        platform::log::error("Global: no web client for the remote ad sheet");
+        return;
+    }
+    myad_json_url = settings->get_string("sheet_base_url") + url_escaped(id) +
+                    "?includeGridData=true&key=" + url_escaped(key);
+    platform::HttpOptions options;
+    options.timeout = std::chrono::milliseconds(settings->get_int("sheet_timeout_ms", sheet_timeout_ms));
+    // The scene may be gone when the answer comes.
+    platform::Ref<Global> self = this;
+    services.http->get(myad_json_url, options, [self](const platform::HttpResponse& response) {
+        // A failed request changes nothing; the client has logged it.
+        if (Global* global = self.get(); global && response.ok) global->apply_ad_sheet(response.body);
+    });
+}
+
+void Global::apply_ad_sheet(const std::string& body) {
+    const std::optional<ads::AdSheet> sheet = ads::AdSheet::parse(body);
+    if (!sheet) {
+        platform::log::warning("remote ad sheet: the answer is not JSON; the built-in ad settings stay");
+        return;
+    }
+    const platform::Settings* settings = world()->services().settings;
+    const ads::SheetContext context{settings ? settings->get_string("package_identifier") : "",
+                                    running_platform() == platform::RunningPlatform::android};
+    const ads::SheetOutcome outcome = ads::apply_ad_sheet(*sheet, context);
+    if (!outcome.complete) {
+        platform::log::warning("remote ad sheet: " + outcome.stopped_at + "; the later ad settings keep their values");
+        return;
+    }
+    if (outcome.start_interstitial) invoke("ShowInterestialAds", start_interstitial_delay);
+    platform::log::trace(std::string("interstitial ") + network(main_ita_admob) + ", rewarded " +
+                         network(main_RV_admob) + ", cadence " + std::to_string(android_ad_slider_cnt) + " (web " +
+                         std::to_string(web_ad_slider_cnt) + ")");
+    platform::log::trace(std::string("start interstitial ") + (starting_ita_enable ? "on" : "off"));
+    more_game_refresh();
+}
+
+void Global::vantor_call(const std::string& domain) {
+    platform::log::info("domain_name" + domain);
+    website_name = domain;
+}
+
+void Global::ita_mid_call() { ShowInterestialAds(); }
+
+void Global::describe_ads(platform::TypeBuilder<Global>& t) {
+    t.method("slider_solved_fun", &Global::slider_solved_fun)
+        .method("Get_Ad_Provider", &Global::Get_Ad_Provider)
+        .method("vantor_call", &Global::vantor_call)
+        .method("ita_mid_call", &Global::ita_mid_call);
+}
 
 }  // namespace core

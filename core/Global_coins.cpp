@@ -4,7 +4,6 @@
 
 #include "core/AdRequests.hpp"
 #include "core/Global.hpp"
-#include "core/SimulatedAds.hpp"
 #include "platform/animation.hpp"
 #include "platform/host_bridge.hpp"
 #include "platform/log.hpp"
@@ -56,13 +55,6 @@ void page_interstitial(const Global& global, const char* log_text) {
         host->gd_ad_fun();
     else
         platform::log::error("Global: no web page host for the ad");
-}
-
-// The adapter on the object `VantorAds` names, or the simulated one when the scene has none.
-void with_ad_adapter(Global& global, void (AdRequests::*request)()) {
-    AdRequests* adapter = global.VantorAds ? global.VantorAds->get<AdRequests>() : nullptr;
-    SimulatedAds simulated(global);
-    ((adapter ? *adapter : simulated).*request)();
 }
 
 }  // namespace
@@ -127,7 +119,7 @@ void Global::RV_ad_calling() {
 void Global::ShowRewardedAds() {
     switch (running_platform()) {
         case RunningPlatform::android:
-            with_ad_adapter(*this, &AdRequests::ShowRewardedAds);
+            ask_ad_adapter(&AdRequests::ShowRewardedAds);
             return;
         case RunningPlatform::web:
             // Paid before the page plays the video: the page never reports how it ended.
@@ -155,7 +147,17 @@ void Global::RV_Popup_Close() {
     set_active(canvas_child("RV_Popup"), false);
 }
 
-void Global::ShowInterestialAds() { with_ad_adapter(*this, &AdRequests::ShowInterestialAds); }
+void Global::ShowInterestialAds() { ask_ad_adapter(&AdRequests::ShowInterestialAds); }
+
+void Global::ask_ad_adapter(void (AdRequests::*request)()) {
+    if (AdRequests* adapter = VantorAds ? VantorAds->get<AdRequests>() : nullptr) {
+        (adapter->*request)();
+        return;
+    }
+    if (ad_adapter_missing_reported_) return;
+    ad_adapter_missing_reported_ = true;
+    platform::log::error("Global: no ad adapter (the VantorAds field names no object with one); no ads are shown");
+}
 
 void Global::gd_first_ad_calling() { page_interstitial(*this, "gd...playing"); }
 

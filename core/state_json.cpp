@@ -48,13 +48,26 @@ nlohmann::ordered_json value_of(const T& field) {
     }
 }
 
+// The remote sheet's address carries its API key, which the state line must not show.
+std::string key_masked(std::string url) {
+    for (size_t at = url.find("key="); at != std::string::npos; at = url.find("key=", at + 1)) {
+        if (at != 0 && url[at - 1] != '?' && url[at - 1] != '&') continue;
+        const size_t value = at + 4;
+        url.replace(value, url.find('&', value) - value, "***");
+    }
+    return url;
+}
+
 }  // namespace
 
 std::string state_json() {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     Global::for_each_class_field([&](const char* name, const auto& field) {
         using T = std::decay_t<decltype(field)>;
-        if constexpr (!is_reference<T>) out[name] = value_of(field);
+        if constexpr (std::is_same_v<T, std::string>)
+            out[name] = &field == &Global::myad_json_url ? key_masked(field) : field;
+        else if constexpr (!is_reference<T>)
+            out[name] = value_of(field);
     });
     return out.dump();
 }

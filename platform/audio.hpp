@@ -1,7 +1,7 @@
 #pragma once
 // Sound output: clips loaded from WAV, one player per named sound, and the devices that play
 // them. The game only ever sees AudioDevice and SoundPlayer; the desktop build hands it an
-// SdlAudioDevice, headless runs and tests a RecordingAudioDevice.
+// SdlAudioDevice, the web build a WebAudioDevice, headless runs and tests a RecordingAudioDevice.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -107,8 +107,9 @@ private:
     std::vector<bool> slot_used_;
 };
 
-// Plays through SDL's default output with the mixer above. When no output can be opened it
-// logs one warning and stays silent: players then never report playing.
+// Plays through SDL's default output with the mixer above (sdl_audio_device.cpp, desktop builds
+// only). When no output can be opened it logs one warning and stays silent: players then never
+// report playing.
 class SdlAudioDevice final : public AudioDevice {
 public:
     explicit SdlAudioDevice(MixFormat format = {});

@@ -6,7 +6,6 @@
 
 #include <curl/curl.h>
 
-#include "platform/log.hpp"
 
 namespace platform {
 namespace {
@@ -120,10 +119,7 @@ HttpClient::~HttpClient() {
 }
 
 RequestId HttpClient::get(std::string url, HttpOptions options, Completion done) {
-    const RequestId id = next_id_++;
-    std::string shown = mask_(url);
-    log::info("http: GET " + shown);
-    completions_.emplace(id, std::pair(std::move(shown), std::move(done)));
+    const RequestId id = begin_request(url, std::move(done));
     {
         std::lock_guard lock(mutex_);
         submitted_.push_back({id, std::move(url), options});
@@ -138,19 +134,7 @@ void HttpClient::poll() {
         std::lock_guard lock(mutex_);
         finished.swap(finished_);
     }
-    for (Finished& f : finished) {
-        // A completion may cancel the rest; those are gone from the map then.
-        auto it = completions_.find(f.id);
-        if (it == completions_.end()) continue;
-        auto [shown, done] = std::move(it->second);
-        completions_.erase(it);
-        if (f.response.ok)
-            log::trace("http: " + shown + " -> " + std::to_string(f.response.status) + ", " +
-                       std::to_string(f.response.body.size()) + " bytes");
-        else
-            log::info("http: " + shown + " failed: " + mask_(f.response.error));
-        if (done) done(f.response);
-    }
+    run_completions(finished);
 }
 
 void HttpClient::wait_idle(std::chrono::milliseconds max) {

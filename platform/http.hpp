@@ -2,6 +2,7 @@
 // HTTP GET over libcurl. Transfers run on one worker thread (a curl multi handle, so several may
 // be in flight at once); their completions wait in a queue until the frame loop calls poll(),
 // which runs them on the frame thread. Every public method is for the frame thread only.
+// The web build keeps this interface over the browser's fetch(); wait_idle() cannot block there.
 //
 // Bounds: a total time limit and a body size cap per request; http and https only, redirects
 // included (at most 5).
@@ -67,14 +68,26 @@ private:
         HttpResponse response;
     };
 
-    void run_worker();
+    // Shared by both builds (http_completions.cpp): numbers and logs a new request and keeps its
+    // completion; runs the completions of finished requests that are still awaited.
+    RequestId begin_request(const std::string& url, Completion done);
+    void run_completions(std::vector<Finished>& finished);
 
     Mask mask_;
-    void* multi_;  // CURLM*, kept out of this header
 
     // Frame thread only.
     RequestId next_id_ = 1;
     std::unordered_map<RequestId, std::pair<std::string, Completion>> completions_;  // masked url, callback
+
+#ifdef __EMSCRIPTEN__
+    // In the browser the page's fetch() does the transfers (platform/web/web_http.cpp) and hands
+    // each finished one back here, on the frame thread between steps.
+    friend void deliver_fetched(HttpClient& client, RequestId id, HttpResponse response);
+    std::vector<Finished> finished_;
+#else
+    void run_worker();
+
+    void* multi_;  // CURLM*, kept out of this header
 
     // Shared with the worker, under mutex_.
     std::mutex mutex_;
@@ -85,6 +98,7 @@ private:
     bool stopping_ = false;
 
     std::thread worker_;
+#endif
 };
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 // foreshortened pictures and radial fills (a triangle fan) take the same road.
 //
 // The game's screen (1600 x 720) is scaled uniformly into the output and centred, with black
-// bars; Letterbox maps between output and game pixels (the front-end uses it for the pointer).
+// bars (see Letterbox).
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
@@ -14,6 +14,8 @@
 
 #include "platform/draw_list.hpp"
 #include "platform/image.hpp"
+#include "platform/letterbox.hpp"
+#include "platform/offscreen_renderer.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -22,23 +24,13 @@ struct SDL_Vertex;
 
 namespace platform {
 
-struct Letterbox {
-    float x = 0, y = 0;  // where the game's screen starts in the output
-    float scale = 1;     // output pixels per game pixel
-    Vec2 game_size{1600, 720};
-
-    static Letterbox fit(Vec2 game_size, int output_width, int output_height);
-    Vec2 to_game(Vec2 output_px) const { return {(output_px.x - x) / scale, (output_px.y - y) / scale}; }
-    Vec2 to_output(Vec2 game_px) const { return {game_px.x * scale + x, game_px.y * scale + y}; }
-};
-
-class SdlBackend {
+class SdlBackend : public OffscreenRenderer {
 public:
     // Draws with `renderer` (a window's); the caller keeps it alive longer than the backend.
     explicit SdlBackend(SDL_Renderer* renderer);
     // A software renderer over its own width x height memory surface; null (logged) on failure.
     static std::unique_ptr<SdlBackend> create_software(int width, int height);
-    ~SdlBackend();
+    ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
@@ -51,7 +43,7 @@ public:
     bool save_frame_png(const std::filesystem::path& path) const;
     // Draws the list into an off-screen width x height picture (letterboxed when its shape
     // differs from the game's) and returns it; the output is left as it was.
-    Image render_to_image(const DrawList& list, int width, int height);
+    Image render_to_image(const DrawList& list, int width, int height) override;
 
     size_t texture_count() const { return textures_.size(); }
 

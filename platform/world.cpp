@@ -4,9 +4,11 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/ad_networks.hpp"
 #include "platform/collider.hpp"
 #include "platform/gui.hpp"
 #include "platform/http.hpp"
+#include "platform/screenshot_capture.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
 #include "platform/renderer.hpp"
@@ -54,6 +56,9 @@ void World::notify_created(Component& c) { pending_start_.push_back({c.game_obje
 
 void World::step(float dt) {
     if (services_.http) services_.http->poll();
+    if (services_.admob) services_.admob->poll();
+    if (services_.vantor) services_.vantor->poll();
+    if (services_.screenshots) services_.screenshots->poll();
     input_.latch();
     dispatch_pointer();
 

@@ -2,7 +2,8 @@
 // The world: one scene tree, one clock advanced only by the frame loop, and the per-frame work.
 //
 // One step (World::step), in this order:
-//  1. completions of finished web requests (on this thread)
+//  1. completions of finished web requests, the ad networks' callbacks and screen captures
+//     asked for in the last step (on this thread)
 //  2. input: events queued since the last step are latched ("down this frame", held)
 //  3. pointer events: press goes to the object under the pointer; drag (every step while held)
 //     and release go to the object that got the press, wherever the pointer is; enter and exit
@@ -37,6 +38,11 @@ class HostBridge;
 class AssetCache;
 class DataFolder;
 class BoxCollider;
+class AdMobNetwork;
+class VantorNetwork;
+class PushNotifications;
+class RuntimePermissions;
+class ScreenshotCapture;
 namespace gui {
 struct Pass;
 }
@@ -62,6 +68,11 @@ struct Services {
     HostBridge* host = nullptr;
     AssetCache* assets = nullptr;
     DataFolder* data = nullptr;
+    AdMobNetwork* admob = nullptr;    // the ad networks; their callbacks run at the start of a step
+    VantorNetwork* vantor = nullptr;
+    PushNotifications* push = nullptr;
+    RuntimePermissions* permissions = nullptr;
+    ScreenshotCapture* screenshots = nullptr;  // asked-for captures are taken at the start of a step
 };
 
 class World {

@@ -11,6 +11,7 @@
 #include "platform/ui_image.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/PuzzleFrame.hpp"
+#include "puzzles/Sukoban_Auto1.hpp"
 
 namespace puzzles {
 
@@ -105,7 +106,9 @@ void check_frame_scene(GameObject& root, ValidationReport& report) {
         const auto number = name.starts_with("zoom") ? digits(std::string_view(name).substr(4)) : std::nullopt;
         if (view.parent() != container || !number || *number < 1 || *number >= flag_count)
             report.error(view.path(), type_name(*p), "a puzzle sits on a zoom view \"zoom\" + number under the zoom container");
-        if (!view.find_child("b1")) report.error(view.path(), type_name(*p), "no pieces: b1 is missing");
+        // The box-pushing puzzle copies its cells from its templates when it is created.
+        if (!dynamic_cast<const Sukoban_Auto1*>(p) && !view.find_child("b1"))
+            report.error(view.path(), type_name(*p), "no pieces: b1 is missing");
         for (const auto& [field, text] : {std::pair<const char*, const std::string*>{"need_conditions", &p->need_conditions},
                                           {"iobj_conditions", &p->iobj_conditions}})
             if (std::string fault = condition_fault(*text); !fault.empty()) report.error(view.path(), field, fault);

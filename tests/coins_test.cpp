@@ -50,14 +50,17 @@ const bool registered = [] {
     return true;
 }();
 
-// The lines of the simulated ad networks among a recording host's lines.
-std::vector<std::string> ad_lines(const std::ostringstream& out) {
+// The shows the simulated ad networks printed, without the loads around them.
+std::vector<std::string> ad_shows(const std::ostringstream& out) {
     std::vector<std::string> lines;
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);)
-        if (line.starts_with(R"({"ad")")) lines.push_back(line);
+        if (line.starts_with(R"({"ad":"show")")) lines.push_back(line);
     return lines;
 }
+
+const std::string rewarded_shown =
+    R"({"ad":"show","network":"admob","kind":"rewarded","unit":"ca-app-pub-3940256099942544/5224354917","result":"completed"})";
 
 // A test name made of a case's description.
 template <class Case>
@@ -204,19 +207,20 @@ TEST(LowCoins, ACounterWithoutAnimationIsAReportedSceneFault) {
 
 // ---- the rewarded-video offer -------------------------------------------------------------------
 
-// Confirmed once: paid (here by the simulated adapter), the popup closes on the next frame and
-// the offer cools down for 20 s; a second confirmation inside that time starts nothing.
+// Confirmed once: the popup closes on the next frame, the video pays when the network reports
+// the reward, and the offer cools down for 20 s; a second confirmation inside that time starts
+// nothing.
 TEST(RewardedOffer, CoolsDownForTwentySeconds) {
     TempDir dir;
     std::ostringstream printed;
-    CoinsGame game(dir);
-    platform::RecordingHost host(&printed);
-    game.run.world.services().host = &host;
+    CoinsGame game(dir, {}, {.ad_adapter = true});
+    game.run.settle_ads();
+    game.run.ads.set_output(&printed);
     Global::Coins = 5;
     game.open_offer();
 
     game.global().RV_ad_calling();
-    EXPECT_EQ(Global::Coins, 15);
+    EXPECT_EQ(Global::Coins, 5);
     EXPECT_EQ(game.offer().pro, 0);
     EXPECT_TRUE(game.run.active("RV_Popup"));  // closes from a delayed call
     game.run.step();
@@ -224,8 +228,10 @@ TEST(RewardedOffer, CoolsDownForTwentySeconds) {
     EXPECT_FALSE(game.run.active("RV_Popup"));
     for (const char* shown : {"Bg1", "Left_Menu", "inventory"}) EXPECT_TRUE(game.run.active(shown)) << shown;
     EXPECT_TRUE(Global::mouse_enabled);
+    game.run.wait(game.run.ads.admob.show_seconds + 0.1);
+    EXPECT_EQ(Global::Coins, 15);
 
-    game.run.wait(19.9);
+    game.run.wait(19.9 - game.run.ads.admob.show_seconds - 0.1 - GameRun::frame);
     platform::log::Capture log;
     game.global().RV_ad_calling();
     EXPECT_TRUE(log.contains(platform::log::Level::info, "Wait.."));
@@ -243,11 +249,11 @@ TEST(RewardedOffer, CoolsDownForTwentySeconds) {
     log.clear();
     game.global().RV_ad_calling();
     EXPECT_FALSE(log.contains("Wait.."));
+    game.run.wait(game.run.ads.admob.show_seconds + 0.1);
     EXPECT_EQ(Global::Coins, 25);
     EXPECT_EQ(game.saved_coins(), 25);
-    // One request to the ad networks per paid video.
-    const std::string line = R"({"ad":"rewarded","network":"simulated","filled":true,"reward":10})";
-    EXPECT_EQ(ad_lines(printed), (std::vector<std::string>{line, line}));
+    // One show on the ad networks per paid video.
+    EXPECT_EQ(ad_shows(printed), (std::vector<std::string>{rewarded_shown, rewarded_shown}));
 }
 
 // A confirmation while the icon is still fading back in leaves it dimmed, not half lit.
@@ -271,8 +277,8 @@ TEST(RewardedOffer, APurchaseButtonWithoutRecordStartsNoVideo) {
     EXPECT_EQ(Global::Coins, 0);
 }
 
-// The video per platform: the Android adapter pays when the network reports the reward (the
-// simulated one at once), the web build pays before the page plays it, others show nothing.
+// The video per platform: the Android adapter pays when the network reports the reward at the
+// end of the video, the web build pays before the page plays it, others show nothing.
 struct VideoCase {
     const char* what;
     RunningPlatform platform;
@@ -289,7 +295,9 @@ class Video : public ::testing::TestWithParam<VideoCase> {};
 TEST_P(Video, PaysOnEachPlatformAsItsAdsDo) {
     const VideoCase& c = GetParam();
     TempDir dir;
-    CoinsGame game(dir, {.platform = c.platform, .package_build = c.package_build});
+    CoinsGame game(dir, {.platform = c.platform, .package_build = c.package_build}, {.ad_adapter = true});
+    game.run.settle_ads();
+    game.run.host.clear();
     Global::Coins = 3;
     std::vector<int> coins_when_page_asked;
     game.run.host.on_call = [&](const HostCall& call) {
@@ -297,6 +305,7 @@ TEST_P(Video, PaysOnEachPlatformAsItsAdsDo) {
     };
     game.open_offer();
     game.global().RV_ad_calling();
+    game.run.wait(game.run.ads.admob.show_seconds + 0.1);
 
     EXPECT_EQ(Global::Coins, 3 + c.paid);
     EXPECT_EQ(game.run.text(coin_label), std::to_string(3 + c.paid));
@@ -312,7 +321,7 @@ TEST_P(Video, PaysOnEachPlatformAsItsAdsDo) {
 const VideoCase video_cases[] = {
     {"android pays through the adapter", RunningPlatform::android, false, 10, {}, {}},
     {"android in a package build", RunningPlatform::android, true, 10,
-     {"send_message_fun", "send_message_fun"}, {"13", "13"}},
+     {"send_message_fun", "send_message_fun"}, {"3", "13"}},
     {"web pays before the page's video", RunningPlatform::web, false, 10, {"gd_RV_ad_fun", "SyncFiles"}, {}},
     {"web in the portal", RunningPlatform::web, true, 10, {"gd_RV_ad_fun", "send_message_fun", "SyncFiles"}, {"13"}},
     {"ios shows nothing", RunningPlatform::ios, false, 0, {}, {}},
@@ -362,7 +371,7 @@ struct InterstitialCase {
     void (Global::*request)();
     const char* logged;   // null for none
     int page_ads;         // gd_ad_fun calls
-    const char* ad_line;  // printed by the simulated adapter; null for none
+    const char* ad_line;  // the show printed by the ad networks; null for none
 };
 
 void PrintTo(const InterstitialCase& c, std::ostream* os) { *os << c.what; }
@@ -372,9 +381,11 @@ class Interstitial : public ::testing::TestWithParam<InterstitialCase> {};
 TEST_P(Interstitial, GoesWhereThePlatformShowsAds) {
     const InterstitialCase& c = GetParam();
     TempDir dir;
-    CoinsGame game(dir, {.platform = c.platform});
+    CoinsGame game(dir, {.platform = c.platform}, {.ad_adapter = true});
+    game.run.settle_ads();
     std::ostringstream printed;
-    platform::RecordingHost host(&printed);
+    game.run.ads.set_output(&printed);
+    platform::RecordingHost host;
     game.run.world.services().host = &host;
     platform::log::Capture log;
     (game.global().*c.request)();
@@ -383,7 +394,7 @@ TEST_P(Interstitial, GoesWhereThePlatformShowsAds) {
     if (c.logged) {
         EXPECT_TRUE(log.contains(platform::log::Level::info, c.logged));
     }
-    EXPECT_EQ(ad_lines(printed), c.ad_line ? std::vector<std::string>{c.ad_line} : std::vector<std::string>{});
+    EXPECT_EQ(ad_shows(printed), c.ad_line ? std::vector<std::string>{c.ad_line} : std::vector<std::string>{});
 }
 
 const InterstitialCase interstitial_cases[] = {
@@ -391,17 +402,19 @@ const InterstitialCase interstitial_cases[] = {
     {"start-up ad in the web page", RunningPlatform::web, &Global::gd_first_ad_calling, "gd...playing", 1, nullptr},
     {"no page ad on android", RunningPlatform::android, &Global::gd_mid_ad_calling, nullptr, 0, nullptr},
     {"the adapter's interstitial", RunningPlatform::android, &Global::ShowInterestialAds, nullptr, 0,
-     R"({"ad":"interstitial","network":"simulated","filled":true})"},
+     R"({"ad":"show","network":"admob","kind":"interstitial","unit":"ca-app-pub-3940256099942544/1033173712","result":"shown"})"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Coins, Interstitial, ::testing::ValuesIn(interstitial_cases), named<InterstitialCase>);
 
-// A headless run prints each request to the ad networks beside the host calls; the page calls
-// the offer by name, and the second confirmation inside the cooldown asks for nothing.
-TEST(HeadlessAds, EveryRewardedRequestIsPrintedAsAnAdLine) {
+// A headless run prints each request to the ad networks beside the host calls: the app-open ad
+// of the start, then one rewarded video per paid confirmation; the page calls the offer by name,
+// and the second confirmation inside the cooldown asks for nothing.
+TEST(HeadlessAds, EveryRewardedShowIsPrintedAsAnAdLine) {
     TempDir dir;
     const std::filesystem::path script = dir.path() / "script.txt";
-    std::ofstream(script) << "call / RV_ad_calling\ncall / RV_ad_calling\nwait 20\ncall / RV_ad_calling\nstate\n";
+    std::ofstream(script) << "wait 2\ncall / RV_ad_calling\ncall / RV_ad_calling\nwait 20\ncall / RV_ad_calling\n"
+                             "wait 1\nstate\n";
     const std::filesystem::path scene = std::filesystem::path(ESCAPE_TEST_DATA) / "game_scene.json";
     const testing_support::ProcessResult r =
         testing_support::run_escape("--headless --scene " + scene.string() + " --content " + ESCAPE_CONTENT_DIR +
@@ -409,8 +422,9 @@ TEST(HeadlessAds, EveryRewardedRequestIsPrintedAsAnAdLine) {
     ASSERT_EQ(r.code, 0);
     std::ostringstream out;
     out << r.out;
-    const std::string line = R"({"ad":"rewarded","network":"simulated","filled":true,"reward":10})";
-    EXPECT_EQ(ad_lines(out), (std::vector<std::string>{line, line}));
+    const std::string app_open =
+        R"({"ad":"show","network":"admob","kind":"app_open","unit":"ca-app-pub-3940256099942544/9257395921","result":"shown"})";
+    EXPECT_EQ(ad_shows(out), (std::vector<std::string>{app_open, rewarded_shown, rewarded_shown}));
     const std::string last = r.out.substr(r.out.rfind('{'));
     EXPECT_EQ(nlohmann::json::parse(last)["Coins"], 1000 + 2 * Global::rewarded_video_coins);  // a testing build
 }

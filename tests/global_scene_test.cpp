@@ -151,7 +151,10 @@ TEST(HeadlessState, TheFixtureScenePrintsTheStateStartUpLeaves) {
     const ProcessResult r = run_escape("--headless --scene " + fixture_scene.string() + " --content " + ESCAPE_CONTENT_DIR +
                              " --save-dir " + (dir.path() / "save").string() + " --script " + script.string());
     ASSERT_EQ(r.code, 0);
-    const nlohmann::json printed = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')));
+    // The state line among the ad networks' lines of the start.
+    const std::vector<nlohmann::json> states = testing_support::state_lines(r.out);
+    ASSERT_EQ(states.size(), 1u);
+    const nlohmann::json& printed = states[0];
 
     // The same scene file started here, in this process.
     TempDir here;

@@ -1,5 +1,5 @@
 // The headless front-end: script commands on a small world, and the escape binary's exit codes,
-// screenshots and output on the demo scene.
+// screenshots and output on the demo scene (tests/data/demo_scene.json).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -192,7 +192,9 @@ TEST_F(BinaryTest, ExitCodes) {
 }
 
 TEST_F(BinaryTest, ScreenshotShowsTheDemoRoomAndTheClickedChest) {
-    const ProcessResult r = run_escape(common() + " --script " + script("screenshot before\nclick chest\nwait 0.1\nscreenshot during\n"));
+    const std::string demo = std::string(ESCAPE_TEST_DATA) + "/demo_scene.json";
+    const ProcessResult r = run_escape(common() + " --scene " + demo +
+                                       " --script " + script("screenshot before\nclick chest\nwait 0.1\nscreenshot during\n"));
     ASSERT_EQ(r.code, 0);
     auto before = load_png(dir / "before.png");
     auto during = load_png(dir / "during.png");

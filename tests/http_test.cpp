@@ -1,15 +1,6 @@
 #include "platform/http.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <functional>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -17,6 +8,7 @@
 
 #include "platform/log.hpp"
 #include "platform/settings.hpp"
+#include "support/local_http_server.hpp"
 
 namespace {
 
@@ -27,143 +19,25 @@ using platform::HttpResponse;
 
 constexpr auto generous = 10s;  // bound for waits that should end at once
 
-// A loopback HTTP server on a free port. Each path answers with a fixed raw response; a path
-// mapped to nullopt is read and never answered. Routes match the path without its query. Connections are served one after another.
-class TestServer {
-public:
-    using Routes = std::map<std::string, std::optional<std::string>>;
-
-    // `routes` gets the server's own port, for redirects back to it.
-    explicit TestServer(const std::function<Routes(int port)>& routes) {
-        listen_fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        socklen_t len = sizeof addr;
-        if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listen_fd_, 16) != 0 ||
-            getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || pipe(wake_) != 0)
-            throw std::runtime_error("test server: cannot listen");
-        port_ = ntohs(addr.sin_port);
-        routes_ = routes(port_);
-        thread_ = std::thread([this] { serve(); });
-    }
-
-    ~TestServer() {
-        char c = 0;
-        (void)!write(wake_[1], &c, 1);
-        thread_.join();
-        for (int fd : held_) close(fd);
-        close(listen_fd_);
-        close(wake_[0]);
-        close(wake_[1]);
-    }
-
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-    std::vector<std::string> paths_seen() const {
-        std::lock_guard lock(mutex_);
-        return seen_;
-    }
-
-    // A port nothing listens on: bound, then closed again.
-    static int closed_port() {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        close(fd);
-        return ntohs(addr.sin_port);
-    }
-
-private:
-    // Waits for `fd` to be readable; false once the server is told to stop.
-    bool readable(int fd) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        while (poll(fds, 2, -1) < 0) {
-        }
-        return !(fds[1].revents & POLLIN);
-    }
-
-    void serve() {
-        while (readable(listen_fd_)) {
-            int client = accept(listen_fd_, nullptr, nullptr);
-            if (client < 0) continue;
-            std::string request;
-            char buf[4096];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                if (!readable(client)) {
-                    close(client);
-                    return;
-                }
-                ssize_t n = recv(client, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                request.append(buf, size_t(n));
-            }
-            size_t start = request.find(' ') + 1;
-            std::string path = request.substr(start, request.find(' ', start) - start);
-            {
-                std::lock_guard lock(mutex_);
-                seen_.push_back(path);
-            }
-            auto route = routes_.find(path.substr(0, path.find('?')));
-            if (route == routes_.end()) {
-                respond(client, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-            } else if (!route->second) {
-                held_.push_back(client);  // stalled: keep the connection open, say nothing
-            } else {
-                respond(client, *route->second);
-            }
-        }
-    }
-
-    static void respond(int client, const std::string& raw) {
-        size_t sent = 0;
-        while (sent < raw.size()) {
-            ssize_t n = send(client, raw.data() + sent, raw.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;  // the client gave up (a body over its cap)
-            sent += size_t(n);
-        }
-        close(client);
-    }
-
-    Routes routes_;
-    int listen_fd_ = -1;
-    int wake_[2] = {-1, -1};
-    int port_ = 0;
-    std::vector<int> held_;
-    mutable std::mutex mutex_;
-    std::vector<std::string> seen_;
-    std::thread thread_;
-};
-
-std::string ok_response(const std::string& body) {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-}
-
-std::string redirect_to(const std::string& location) {
-    return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-}
+using testing_support::HttpRoute;
+using testing_support::LocalHttpServer;
 
 constexpr size_t small_cap = 1000;
 
-TestServer::Routes standard_routes(int self_port) {
+void add_standard_routes(LocalHttpServer& server) {
     const std::string big(4 * small_cap, 'x');
-    return {
-        {"/ok", ok_response("hello")},
-        {"/exactly-cap", ok_response(std::string(small_cap, 'y'))},
-        {"/fail", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\nConnection: close\r\n\r\noops"},
-        {"/stall", std::nullopt},
-        {"/big-undeclared", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big},
-        {"/big-declared", ok_response(big)},
-        {"/to-ok", redirect_to("/ok")},
-        {"/to-ftp", redirect_to("ftp://127.0.0.1:" + std::to_string(self_port) + "/ok")},
-        {"/to-file", redirect_to("file:///etc/hostname")},
-        {"/loop", redirect_to("/loop")},
-    };
+    server.set_route("/ok", HttpRoute::ok("hello"));
+    server.set_route("/exactly-cap", HttpRoute::ok(std::string(small_cap, 'y')));
+    server.set_route("/fail", HttpRoute::error(500, "oops"));
+    server.set_route("/stall", HttpRoute::stalled());
+    HttpRoute undeclared = HttpRoute::ok(big);
+    undeclared.declare_length = false;
+    server.set_route("/big-undeclared", undeclared);
+    server.set_route("/big-declared", HttpRoute::ok(big));
+    server.set_route("/to-ok", HttpRoute::redirect("/ok"));
+    server.set_route("/to-ftp", HttpRoute::redirect("ftp://127.0.0.1:" + std::to_string(server.port()) + "/ok"));
+    server.set_route("/to-file", HttpRoute::redirect("file:///etc/hostname"));
+    server.set_route("/loop", HttpRoute::redirect("/loop"));
 }
 
 // Issues one request and returns its response once poll() has delivered it.
@@ -197,11 +71,12 @@ class HttpOutcome : public ::testing::TestWithParam<Case> {};
 
 TEST_P(HttpOutcome, ResponseMatches) {
     const Case& c = GetParam();
-    TestServer server(standard_routes);
+    LocalHttpServer server;
+    add_standard_routes(server);
     HttpClient client(no_mask());
     std::string url;
     if (c.path == "!refused")
-        url = "http://127.0.0.1:" + std::to_string(TestServer::closed_port()) + "/ok";
+        url = "http://127.0.0.1:" + std::to_string(LocalHttpServer::closed_port()) + "/ok";
     else if (c.path[0] == '!')
         url = c.path.substr(1);
     else
@@ -240,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    TestServer server_{standard_routes};
+    void SetUp() override { add_standard_routes(server_); }
+    LocalHttpServer server_;
 };
 
 TEST_F(HttpClientTest, RedirectsStopAfterFive) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/register_types.hpp"
 #include "core/register_types.hpp"
 #include "core/scene_checks.hpp"
 #include "platform/registry.hpp"
@@ -37,6 +38,7 @@ const bool registered = [] {
     auto& r = platform::registry();
     if (!r.find("Global")) core::register_types(r);
     if (!r.find("Bg_Enter")) scene::register_types(r);
+    if (!r.find("VantorAds")) ads::register_types(r);
     core::register_scene_checks();
     return true;
 }();

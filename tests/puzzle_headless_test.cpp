@@ -1,7 +1,9 @@
 // The escape binary plays a fixture scene headless through the puzzles: the sliding move puzzle
 // solved by its shortest press sequence, a counting lock and an exchange board solved by their
-// presses, the swap-and-move puzzle by its searched route, and a face lock skipped for coins. The state printed after each view shows which zoom
-// numbers are solved and what the skip cost.
+// presses, the swap-and-move puzzle, the jump puzzle and the box-pushing puzzle by their searched
+// routes; a face lock and a second sliding puzzle are skipped for coins through the shared skip
+// button. The state printed after each view shows which zoom numbers are solved and what the
+// skips cost.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +16,8 @@
 #include "platform/scene_loader.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
+#include "support/jump_solver.hpp"
+#include "support/sokoban_solver.hpp"
 #include "support/swap_move_solver.hpp"
 
 using nlohmann::json;
@@ -75,6 +79,47 @@ std::string swap_move_actions() {
     return out;
 }
 
+// The searched jumps from the fixture's start (cells 1, 4, 5, 6 and 10 empty), each as a tap on
+// the piece and a tap on the empty cell it lands on, named by the objects standing there then.
+std::string jump_actions() {
+    using namespace testing_support;
+    const std::vector<int> empty{1, 4, 5, 6, 10};
+    const auto route = search_jumps(jump_board_without(empty)).solution;
+    if (!route) return "";  // the view then stays open and the run fails on its expect
+    std::vector<int> cell_of(21);  // piece number -> cell it stands on
+    for (int i = 1; i <= 20; ++i) cell_of[i] = i;
+    auto piece_on = [&](int cell) {
+        for (int i = 1; i <= 20; ++i)
+            if (cell_of[i] == cell) return "b" + std::to_string(i);
+        return std::string("none");
+    };
+    std::string out;
+    for (const Jump& j : *route) {
+        const std::string from = piece_on(j.from), to = piece_on(j.to);
+        out += taps(7, {from, to}, "wait 0.1\n") + "wait 0.4\n";
+        std::swap(cell_of[std::stoi(from.substr(1))], cell_of[std::stoi(to.substr(1))]);
+    }
+    return out;
+}
+
+// The fewest arrow presses that put every box of the shipped level on a target, each a click on
+// the pad's button and a wait past the walker's step.
+std::string sokoban_presses() {
+    using puzzles::Sukoban_Auto1;
+    testing_support::SokobanBoard board;
+    board.level = Sukoban_Auto1::start_level;
+    board.row_count = Sukoban_Auto1::level_row_count;
+    for (int k = 0; k < Sukoban_Auto1::cell_count; ++k) {
+        board.rows.push_back(k / board.row_count + 1);
+        board.cols.push_back(k % board.row_count + 1);
+    }
+    const testing_support::SokobanSolution solution = testing_support::solve_sokoban(board);
+    std::string out;
+    for (int button : solution.buttons)
+        out += "click /zoom_container/zoom8/arrow_mc/btn" + std::to_string(button) + "\nwait 0.35\n";
+    return out;
+}
+
 struct Step {
     const char* name;
     std::string commands;
@@ -98,6 +143,14 @@ const std::vector<Step>& steps() {
          {2, 3, 4, 5}, start_coins - skip_price},
         {"swap_move", open_view(6) + swap_move_actions() + settle + "expect /zoom_container/zoom6 inactive\n",
          {2, 3, 4, 5, 6}, start_coins - skip_price},
+        {"jump_puzzle", open_view(7) + jump_actions() + settle + "expect /zoom_container/zoom7 inactive\n",
+         {2, 3, 4, 5, 6, 7}, start_coins - skip_price},
+        {"box_pushing", open_view(8) + sokoban_presses() + settle + "expect /zoom_container/zoom8 inactive\n",
+         {2, 3, 4, 5, 6, 7, 8}, start_coins - skip_price},
+        // The frame's own query finds the shared skip button under the pointer.
+        {"sliding_puzzle_skipped", open_view(9) + "expect /zoom_container/skip active\nclick /zoom_container/skip\n" +
+             settle + "expect /zoom_container/zoom9 inactive\n",
+         {2, 3, 4, 5, 6, 7, 8, 9}, start_coins - 2 * skip_price},
     };
     return table;
 }

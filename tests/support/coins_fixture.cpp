@@ -29,6 +29,7 @@ std::shared_ptr<platform::GameObject> build_coins_scene(CoinsParts parts) {
         pulse.clip.path = ESCAPE_TEST_DATA "/coins/coin_alert.clip.json";
         pulse.play_automatically = false;
     }
+    if (parts.ad_adapter) add_ad_adapter(*root);
     return root;
 }
 

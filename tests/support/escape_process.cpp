@@ -11,8 +11,8 @@
 
 namespace testing_support {
 
-ProcessResult run_escape(const std::string& args) {
-    const std::string cmd = std::string(ESCAPE_BINARY) + " " + args + " 2>/dev/null";
+ProcessResult run_escape(const std::string& args, const std::string& error_file) {
+    const std::string cmd = std::string(ESCAPE_BINARY) + " " + args + " 2>" + error_file;
     ProcessResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -12,8 +12,8 @@ struct ProcessResult {
     std::string out;  // standard output (standard error is dropped)
 };
 
-// `args` is appended to the binary's path as shell words.
-ProcessResult run_escape(const std::string& args);
+// `args` is appended to the binary's path as shell words; standard error goes to `error_file`.
+ProcessResult run_escape(const std::string& args, const std::string& error_file = "/dev/null");
 
 // The `state` lines of a headless run's output (host calls and ad requests are lines of their own).
 std::vector<nlohmann::json> state_lines(const std::string& out);

@@ -8,9 +8,11 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "ads/register_types.hpp"
 #include "core/AudioManager.hpp"
 #include "core/Title.hpp"
 #include "core/register_types.hpp"
+#include "platform/animation.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/registry.hpp"
 #include "platform/ui_image.hpp"
@@ -27,6 +29,7 @@ void register_once() {
     // Other tests may have registered the layer already; registering twice would swap the
     // type tables under live components.
     if (!platform::registry().find("Global")) core::register_types(platform::registry());
+    if (!platform::registry().find("VantorAds")) ads::register_types(platform::registry());
 }
 
 GameObject& child(GameObject& parent, const std::string& name, bool active = true) {
@@ -134,6 +137,20 @@ std::shared_ptr<GameObject> build_game_scene() {
     return root;
 }
 
+ads::VantorAds& add_ad_adapter(GameObject& root) {
+    register_once();
+    GameObject& alert = child(root, "Rv_Ad_Alert");
+    auto& anim = alert.add<platform::Animation>();
+    anim.clip.path = ESCAPE_TEST_DATA "/ads/rv_ad_alert.clip.json";
+    anim.play_automatically = false;
+    GameObject& holder = child(root, "VantorAds");
+    auto& adapter = holder.add<ads::VantorAds>();
+    adapter._androidGameId = "5501234";
+    adapter._iOSGameId = "5501235";
+    root.get<core::Global>()->VantorAds = &holder;
+    return adapter;
+}
+
 std::optional<platform::SaveRecord> read_save(const fs::path& file) {
     const platform::ReadResult r = platform::read_file(file, 1 << 20);
     if (r.status != platform::ReadResult::Status::ok) return std::nullopt;
@@ -176,7 +193,8 @@ GameRun::GameRun(const fs::path& save_folder, GameSetup game_setup)
               urls = opener.get();
               return opener;
           }()),
-      data(save_folder) {
+      data(save_folder),
+      ads([this] { return world.unscaled_time(); }) {
     app.seed(1);  // the same random numbers as a headless run with its default seed
     register_once();
     core::Global::reset_class_state();
@@ -189,6 +207,8 @@ GameRun::GameRun(const fs::path& save_folder, GameSetup game_setup)
     s.settings = &settings;
     s.host = &host;
     s.data = &data;
+    if (setup.platform == platform::RunningPlatform::android || setup.platform == platform::RunningPlatform::ios)
+        ads.attach(s);
     world.camera().screen_size = {float(setup.screen.width), float(setup.screen.height)};
 }
 
@@ -230,6 +250,12 @@ void GameRun::step(int frames) {
 }
 
 void GameRun::wait(double seconds) { step(int(std::lround(seconds / frame))); }
+
+void GameRun::settle_ads() {
+    const platform::SimulatedAdMob& admob = ads.admob;
+    // Initialisation, the frame it hands over, the loads, the app-open show, and a margin.
+    wait(admob.init_seconds + admob.load_seconds + admob.show_seconds + 0.2);
+}
 
 void GameRun::press(platform::Key key) {
     world.input().key_pressed(key);

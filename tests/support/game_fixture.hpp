@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/VantorAds.hpp"
 #include "core/Global.hpp"
 #include "platform/app_services.hpp"
 #include "platform/audio.hpp"
@@ -15,6 +16,7 @@
 #include "platform/host_bridge.hpp"
 #include "platform/save_codec.hpp"
 #include "platform/settings.hpp"
+#include "platform/simulated_ad_networks.hpp"
 #include "platform/world.hpp"
 
 namespace testing_support {
@@ -31,6 +33,11 @@ const std::vector<std::string>& game_sound_names();
 //   the completion page AndroidComplete/Score, black_mc, the templates, Area_Shower and the
 //   AudioManager. Its Global is no testing build. The scene is not started.
 std::shared_ptr<platform::GameObject> build_game_scene();
+
+// Gives a game scene its ad adapter: "VantorAds" (the adapter, named by the Global's VantorAds
+// field) and the alert "Rv_Ad_Alert" that plays when no rewarded video is there, both under the
+// root. The adapter starts both ad networks when the run starts.
+ads::VantorAds& add_ad_adapter(platform::GameObject& root);
 
 // The record in a save file, or nothing when the file is missing or does not decode.
 std::optional<platform::SaveRecord> read_save(const std::filesystem::path& file);
@@ -86,6 +93,9 @@ public:
     void wait(double seconds);
     // A key pressed and released within one frame.
     void press(platform::Key key);
+    // Steps until the ad networks have started and loaded every ad, and the app-open ad shown
+    // at start has gone again.
+    void settle_ads();
 
     // Plays, stops, pauses in the order asked, as "play Bg_snd", "stop Bg_snd", "pause".
     std::vector<std::string> audio_log() const;
@@ -98,6 +108,8 @@ public:
     platform::AppServices app;
     platform::RecordingHost host;
     platform::DataFolder data;
+    // Both ad networks, on the run's unscaled clock, served on android and ios as in the app.
+    platform::SimulatedAdNetworks ads;
     platform::World world;
 };
 

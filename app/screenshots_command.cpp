@@ -1,0 +1,226 @@
+#include "app/screenshots_command.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/options.hpp"
+#include "app/script_runner.hpp"
+#include "app/session.hpp"
+#include "core/Global.hpp"
+#include "platform/log.hpp"
+#include "platform/registry.hpp"
+#include "scene/Zoom_Touch.hpp"
+#include "scene/decimal_number.hpp"
+#include "scene/game_completion.hpp"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+using core::Global;
+using platform::GameObject;
+
+constexpr const char* usage_text =
+    "usage: escape screenshots --scene SCENE --out DIR [--content DIR] [--settle SECONDS]\n"
+    "  --scene SCENE      scene file inside the content folder\n"
+    "  --out DIR          folder for the pictures (created when missing)\n"
+    "  --content DIR      content folder (default: the build's content folder)\n"
+    "  --settle SECONDS   game time each screen runs before its picture (default 1)\n"
+    "Writes title.png, room<n>.png, zoom<n>.png and complete.png from a new game; the player's\n"
+    "save is not touched.\n";
+
+int bad_usage(const std::string& why) {
+    std::cerr << "escape screenshots: " << why << "\n" << usage_text;
+    return 2;
+}
+
+// A hotspot's zoom number is the rest of its name after "zoom" (or any four characters).
+constexpr size_t zoom_name_prefix = 4;
+
+void collect_hotspots(GameObject& object, std::map<int, scene::Zoom_Touch*>& out) {
+    if (auto* spot = object.get<scene::Zoom_Touch>()) {
+        const std::string& name = object.name();
+        if (name.size() > zoom_name_prefix)
+            if (auto n = scene::decimal_number(std::string_view(name).substr(zoom_name_prefix)))
+                out.emplace(*n, spot);  // the first hotspot of a zoom number opens it
+    }
+    for (const auto& child : object.children()) collect_hotspots(*child, out);
+}
+
+// The room ("Bg" + n, a child of the root) that holds `object`, or 0.
+int room_of(const GameObject& object) {
+    const GameObject* at = &object;
+    while (at->parent() && at->parent()->parent()) at = at->parent();
+    if (!at->parent() || !at->name().starts_with("Bg")) return 0;
+    return scene::decimal_number(std::string_view(at->name()).substr(2)).value_or(0);
+}
+
+class Shooter {
+public:
+    Shooter(Session& session, fs::path out, float settle) : session_(session), out_(std::move(out)), settle_(settle) {}
+
+    void run_frames(float seconds) {
+        auto* audio = static_cast<platform::RecordingAudioDevice*>(&session_.audio());
+        for (float t = 0; t < seconds; t += ScriptRunner::frame) {
+            session_.step(ScriptRunner::frame);
+            audio->advance(ScriptRunner::frame);
+        }
+    }
+
+    void shoot(const std::string& name) {
+        run_frames(settle_);
+        const fs::path file = out_ / (name + ".png");
+        if (session_.write_screenshot(file)) {
+            std::cout << file.string() << "\n";
+        } else {
+            failed_ = true;
+        }
+    }
+
+    bool failed() const { return failed_; }
+
+private:
+    Session& session_;
+    fs::path out_;
+    float settle_;
+    bool failed_ = false;
+};
+
+// Shows room n in place of the current one, as the navigation arrows switch rooms.
+GameObject* room(const Global& global, int n) { return global.game_object().root().find_child("Bg" + std::to_string(n)); }
+
+void show_room(Global& global, int n) {
+    core::set_active(room(global, Global::current_bg), false);
+    Global::current_bg = n;
+    core::set_active(room(global, n), true);
+}
+
+// The title's Play: a new game, room 1 shown.
+bool start_play(Global& global) {
+    GameObject* title = global.game_object().root().find_child("Title");
+    platform::Component* owner = title ? platform::find_method_owner(*title, "play_fun") : nullptr;
+    if (!owner) {
+        platform::log::error("screenshots: no Title with play_fun; the game cannot be started");
+        return false;
+    }
+    return platform::call_method(*owner, "play_fun", {});
+}
+
+// Opens zoom view n through its hotspot, as the release of a click on it does: the hotspot's
+// room is shown and the hotspot (with what holds it) made visible first, since it may be hidden
+// until the player has done something.
+bool open_zoom(Shooter& shooter, Global& global, scene::Zoom_Touch& spot) {
+    GameObject& object = spot.game_object();
+    if (int room = room_of(object)) show_room(global, room);
+    for (GameObject* at = &object; at && at->parent(); at = at->parent()) at->set_active(true);
+    shooter.run_frames(ScriptRunner::frame);
+    Global::mouse_enabled = true;
+    spot.on_pointer_up();
+    return Global::zoom && !Global::inner_open;
+}
+
+}  // namespace
+
+int run_screenshots(int argc, char** argv) {
+    Options options;
+    options.headless = true;
+    options.content = default_content_folder();
+    std::optional<fs::path> out;
+    bool have_scene = false;
+    float settle = 1;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--help" || arg == "-h") {
+            std::cout << usage_text;
+            return 0;
+        }
+        const char* v = nullptr;
+        if (arg == "--scene" || arg == "--out" || arg == "--content" || arg == "--settle") {
+            v = value();
+            if (!v) return bad_usage(arg + " needs a value");
+        } else {
+            return bad_usage("unknown argument " + arg);
+        }
+        if (arg == "--scene") {
+            options.scene = v;
+            have_scene = true;
+        } else if (arg == "--out") {
+            out = v;
+        } else if (arg == "--content") {
+            options.content = v;
+        } else {
+            char* end = nullptr;
+            settle = std::strtof(v, &end);
+            if (*v == '\0' || *end != '\0' || !(settle >= 0 && settle <= 60))
+                return bad_usage(std::string("--settle takes seconds from 0 to 60, not ") + v);
+        }
+    }
+    if (!have_scene) return bad_usage("no --scene given");
+    if (!out) return bad_usage("no --out folder given");
+    std::error_code ec;
+    fs::create_directories(*out, ec);
+    if (ec) {
+        std::cerr << "escape screenshots: cannot create " << out->string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+    // A new game in a folder of its own: what the tour changes is thrown away with it.
+    const fs::path save = fs::temp_directory_path() / ("escape-screenshots-" + std::to_string(::getpid()));
+    fs::remove_all(save, ec);
+    options.save_dir = save;
+
+    int status = 0;
+    {
+        Session session(options, std::make_unique<platform::RecordingAudioDevice>(),
+                        std::make_unique<platform::RecordingUrlOpener>(), nullptr);
+        std::string error;
+        if (!session.open(error)) {
+            std::cerr << "escape screenshots: " << error << "\n";
+            status = 1;
+        } else if (Global* global = session.world().root().get<Global>(); !global) {
+            std::cerr << "escape screenshots: the scene has no game manager (Global) on its root\n";
+            status = 1;
+        } else {
+            Shooter shooter(session, *out, settle);
+            shooter.shoot("title");
+            if (!start_play(*global)) {
+                status = 1;
+            } else {
+                for (int n = 1; room(*global, n); ++n) {
+                    show_room(*global, n);
+                    shooter.shoot("room" + std::to_string(n));
+                }
+                std::map<int, scene::Zoom_Touch*> hotspots;
+                collect_hotspots(session.world().root(), hotspots);
+                for (const auto& [n, spot] : hotspots) {
+                    if (!open_zoom(shooter, *global, *spot)) {
+                        platform::log::warning("screenshots: the hotspot " + spot->game_object().path() +
+                                               " did not open zoom view " + std::to_string(n));
+                        continue;
+                    }
+                    shooter.shoot("zoom" + std::to_string(n));
+                    scene::Zoom_Touch::close_view(*global);
+                    shooter.run_frames(ScriptRunner::frame);
+                }
+                if (global->game_object().root().find_child("AndroidComplete")) {
+                    scene::show_completion_page(*global);
+                    shooter.shoot("complete");
+                } else {
+                    platform::log::warning("screenshots: the scene has no completion page AndroidComplete");
+                }
+            }
+            if (shooter.failed()) status = 1;
+        }
+    }
+    fs::remove_all(save, ec);
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+// `escape screenshots --scene SCENE --out DIR`: plays a scene headless from a new game and writes
+// a PNG of each screen the player can reach: title.png, room<n>.png for every room "Bg" + n,
+// zoom<n>.png for every zoom view a hotspot opens (over its backdrop, opened the way a click on
+// the hotspot opens it) and complete.png for the completion page.
+namespace app {
+
+// Takes main's arguments as they are: argv[1] is "screenshots". Each written file is printed on
+// standard output, one a line. Returns 0 when every picture was written, 1 when the scene does
+// not start or a picture could not be written, 2 for bad usage.
+int run_screenshots(int argc, char** argv);
+
+}  // namespace app

@@ -1,0 +1,132 @@
+// The web front-end: the page's canvas letterboxed to the game's screen, pointer and keys from
+// the page, WebAudio, saves on IndexedDB. The page loads the content and the saves first
+// (escape_js_prepare), then starts the game (escape_start); frames follow the browser's
+// animation frames, with game steps on the fixed clock.
+#include <emscripten/emscripten.h>
+
+#include <iostream>
+#include <memory>
+
+#include "app/frame_pacer.hpp"
+#include "app/options.hpp"
+#include "app/script_runner.hpp"
+#include "app/session.hpp"
+#include "platform/draw_list.hpp"
+#include "platform/gui.hpp"
+#include "platform/log.hpp"
+#include "platform/web/canvas_backend.hpp"
+#include "platform/web/js_calls.hpp"
+#include "platform/web/web_audio_device.hpp"
+#include "platform/web/web_host.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr const char* content_dir = "/content";
+constexpr const char* save_dir = "/save";
+
+struct WebGame {
+    explicit WebGame(const Options& options)
+        : session(options, std::make_unique<platform::WebAudioDevice>(), std::make_unique<platform::WebUrlOpener>(),
+                  nullptr) {}
+
+    platform::WebHost host;  // before the session, which holds on to it
+    Session session;
+    platform::CanvasBackend canvas;
+    platform::DrawList list;
+    FramePacer pacer;
+    double last_ms = 0;
+    bool ready = false;
+};
+
+Options page_options;
+WebGame* game = nullptr;  // lives until the page goes
+
+void frame() {
+    const double now = emscripten_get_now();
+    for (int due = game->pacer.advance((now - game->last_ms) / 1000.0); due > 0; --due)
+        game->session.step(float(FramePacer::step));
+    game->last_ms = now;
+    game->canvas.fit_canvas();
+    platform::build_draw_list(game->session.world(), game->list, game->canvas.letterbox().scale);
+    platform::gui::append_overlay(game->session.world(), game->list);
+    game->canvas.draw(game->list);
+    if (!game->ready) {
+        game->ready = true;
+        escape_js_ready();
+    }
+}
+
+}  // namespace
+
+}  // namespace app
+
+int main(int argc, char** argv) {
+    app::register_all_types();
+    std::string error;
+    if (!app::parse_options(argc, argv, 1, app::page_options, error)) {
+        std::cerr << "escape: " << error << "\n";
+        escape_js_fail(error.c_str());
+        return 2;
+    }
+    app::page_options.content = app::content_dir;
+    app::page_options.save_dir = app::save_dir;
+    app::page_options.platform = platform::RunningPlatform::web;
+    escape_js_prepare(app::content_dir, app::save_dir);
+    return 0;
+}
+
+// Pointer events come in canvas pixels, as action 0 move, 1 press, 2 release (escape_page.js);
+// key numbers follow platform::Key.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void escape_start() {
+    using app::game;
+    game = new app::WebGame(app::page_options);
+    game->session.use_host(game->host);
+    std::string error;
+    if (!game->session.open(error)) {
+        platform::log::error("escape: " + error);
+        escape_js_fail(error.c_str());
+        return;
+    }
+    game->last_ms = emscripten_get_now();
+    emscripten_set_main_loop(app::frame, 0, false);
+}
+
+EMSCRIPTEN_KEEPALIVE void escape_pointer(int action, float x, float y) {
+    if (!app::game) return;
+    const platform::Vec2 at = app::game->canvas.letterbox().to_game({x, y});
+    auto& input = app::game->session.world().input();
+    input.pointer_moved(at);
+    if (action == 1) input.pointer_pressed(at);
+    if (action == 2) input.pointer_released(at);
+}
+
+EMSCRIPTEN_KEEPALIVE void escape_key(int key, int down) {
+    if (!app::game || key < 0 || key >= platform::key_count) return;
+    auto& input = app::game->session.world().input();
+    if (down)
+        input.key_pressed(platform::Key(key));
+    else
+        input.key_released(platform::Key(key));
+}
+
+// The page's call by name; false (with the reason logged) when it names nothing that exists.
+EMSCRIPTEN_KEEPALIVE int escape_call(const char* path, const char* method, const char* arg) {
+    if (!app::game || !app::game->ready) return 0;
+    std::string arg_text = arg ? arg : "", error;
+    if (app::call_by_name(app::game->session.world(), path, method, arg ? &arg_text : nullptr, error)) return 1;
+    platform::log::warning("call " + std::string(path) + " " + method + ": " + error);
+    return 0;
+}
+
+// The state line; the text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* escape_state() {
+    static std::string line;
+    line = app::game && app::game->ready ? app::game->session.state_line() : "{}";
+    return line.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,48 @@
+#include "services/MyOne.hpp"
+
+#include "platform/log.hpp"
+#include "platform/push_notifications.hpp"
+#include "platform/runtime_permissions.hpp"
+#include "platform/settings.hpp"
+#include "platform/world.hpp"
+
+namespace services {
+
+namespace {
+
+constexpr const char* notifications_permission = "android.permission.POST_NOTIFICATIONS";
+constexpr const char* internet_permission = "android.permission.INTERNET";
+
+}  // namespace
+
+void MyOne::on_created() {
+    const platform::Services& services = world()->services();
+    if (services.settings) appId = services.settings->get_string("push_app_id");
+    if (services.push) {
+        services.push->set_log_level(platform::PushLogLevel::info);
+        services.push->set_alert_level(platform::PushLogLevel::fatal);
+    }
+    Initialize();
+
+    platform::RuntimePermissions* permissions = services.permissions;
+    if (!permissions) {
+        platform::log::error(game_object().path() + ": MyOne: no runtime-permission service");
+        return;
+    }
+    const bool notifications = permissions->has_permission(notifications_permission);
+    platform::log::info(std::string("permission_enabled") + (notifications ? "True" : "False"));
+    if (!notifications) permissions->request_permission(notifications_permission);
+    if (!permissions->has_permission(internet_permission)) permissions->request_permission(internet_permission);
+}
+
+void MyOne::Initialize() {
+    platform::log::info("Initializing with appId <b>" + appId + "</b>");
+    if (platform::PushNotifications* push = world()->services().push)
+        push->initialize(appId);
+    else
+        platform::log::error(game_object().path() + ": MyOne: no push-notification service");
+}
+
+void MyOne::describe(platform::TypeBuilder<MyOne>& t) { t.method("Initialize", &MyOne::Initialize); }
+
+}  // namespace services

@@ -1,0 +1,413 @@
+// The browser side of the web build's platform layer (linked with --js-library): the canvas,
+// WebAudio, fetch, the page's functions, and the files (content in memory, saves on IndexedDB).
+// The C++ side is platform/web/; every function here is declared in platform/web/js_calls.hpp.
+
+var EscapeLibrary = {
+  $escape__deps: ["$FS"],
+  // The library's values are written out as text; the tables are made when the module runs.
+  $escape__postset: "escape.textures = new Map(); escape.clips = new Map(); escape.fetches = new Map(); " +
+                    "escape.missing = new Set();",
+  $escape: {
+    textures: null,        // id -> {canvas, tints: Map("r,g,b" -> canvas)}
+    capture: null,         // canvas that off-screen frames are drawn into
+    audio: null,           // AudioContext, made on the first sound
+    audioPaused: false,
+    clips: null,           // id -> AudioBuffer
+    voices: [],            // by player slot: {source, gain, playing}
+    fetches: null,         // client pointer -> Set of AbortControllers
+    syncBusy: false,
+    syncAgain: false,
+    missing: null,         // page functions already reported absent
+
+    // A function the page provides: the game's own window first, then a same-origin parent.
+    pageFunction: function(name) {
+      if (typeof window[name] === "function") return window[name].bind(window);
+      try {
+        if (window.parent !== window && typeof window.parent[name] === "function")
+          return window.parent[name].bind(window.parent);
+      } catch (e) {
+        // A parent of another origin cannot be reached.
+      }
+      if (!escape.missing.has(name)) {
+        escape.missing.add(name);
+        console.info("escape: the page has no function " + name);
+      }
+      return null;
+    },
+
+    // Writes the in-memory save folder to IndexedDB; requests made while a write runs become
+    // one more write after it.
+    flush: function() {
+      if (escape.syncBusy) {
+        escape.syncAgain = true;
+        return;
+      }
+      escape.syncBusy = true;
+      FS.syncfs(false, function(err) {
+        escape.syncBusy = false;
+        if (err) console.warn("escape: saving to IndexedDB failed: " + err);
+        if (escape.syncAgain) {
+          escape.syncAgain = false;
+          escape.flush();
+        }
+      });
+    },
+
+    tinted: function(texture, r, g, b) {
+      var key = r + "," + g + "," + b;
+      var canvas = texture.tints.get(key);
+      if (canvas) {
+        // Most recently used last, so the oldest is the first to go.
+        texture.tints.delete(key);
+        texture.tints.set(key, canvas);
+        return canvas;
+      }
+      var src = texture.canvas;
+      canvas = document.createElement("canvas");
+      canvas.width = src.width;
+      canvas.height = src.height;
+      var ctx = canvas.getContext("2d");
+      ctx.drawImage(src, 0, 0);
+      ctx.globalCompositeOperation = "multiply";
+      ctx.fillStyle = "rgb(" + key + ")";
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      ctx.globalCompositeOperation = "destination-in";
+      ctx.drawImage(src, 0, 0);
+      if (texture.tints.size >= 4) texture.tints.delete(texture.tints.keys().next().value);
+      texture.tints.set(key, canvas);
+      return canvas;
+    },
+
+    // One picture through the item's matrix m (local units -> output pixels): the quad's source
+    // rectangle mapped onto its local rectangle, mirrored where the corners say so.
+    drawQuad: function(ctx, picture, m, q) {
+      var du = q[6] - q[4], dv = q[7] - q[5];
+      if (du === 0 || dv === 0) return;
+      var sx = (q[2] - q[0]) / du, sy = (q[1] - q[3]) / dv;
+      var qx = q[0] - q[4] * sx, qy = q[3] - q[5] * sy;
+      ctx.setTransform(m[0] * sx, m[1] * sx, m[2] * sy, m[3] * sy,
+                       m[0] * qx + m[2] * qy + m[4], m[1] * qx + m[3] * qy + m[5]);
+      var u = Math.min(q[4], q[6]), v = Math.min(q[5], q[7]);
+      ctx.drawImage(picture, u, v, Math.abs(du), Math.abs(dv), u, v, Math.abs(du), Math.abs(dv));
+    },
+  },
+
+  // ---- canvas ---------------------------------------------------------------------------
+
+  escape_js_canvas_fit__deps: ["$escape"],
+  escape_js_canvas_fit: function(width_out, height_out) {
+    var canvas = Module["canvas"];
+    var ratio = window.devicePixelRatio || 1;
+    var w = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    var h = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
+    HEAP32[width_out >> 2] = w;
+    HEAP32[height_out >> 2] = h;
+  },
+
+  escape_js_texture_create__deps: ["$escape"],
+  escape_js_texture_create: function(id, width, height, rgba) {
+    var canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)), width, height);
+    canvas.getContext("2d").putImageData(pixels, 0, 0);
+    escape.textures.set(id, {canvas: canvas, tints: new Map()});
+  },
+
+  escape_js_texture_drop__deps: ["$escape"],
+  escape_js_texture_drop: function(id) { escape.textures.delete(id); },
+
+  // Draws one frame's commands (see platform/web/canvas_backend.cpp) into the page's canvas
+  // (target 0) or the capture canvas sized width x height (target 1).
+  escape_js_canvas_draw__deps: ["$escape"],
+  escape_js_canvas_draw: function(target, commands, count, width, height) {
+    var canvas = Module["canvas"];
+    if (target === 1) {
+      if (!escape.capture) escape.capture = document.createElement("canvas");
+      canvas = escape.capture;
+      if (canvas.width !== width) canvas.width = width;
+      if (canvas.height !== height) canvas.height = height;
+    }
+    var ctx = canvas.getContext("2d");
+    var f = HEAPF32.subarray(commands >> 2, (commands >> 2) + count);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = "#000";
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(f[0], f[1], f[2], f[3]);
+    ctx.clip();
+    ctx.imageSmoothingEnabled = true;
+    var at = 4;
+    while (at < count) {
+      var texture = escape.textures.get(f[at]);
+      var r = Math.round(f[at + 1] * 255), g = Math.round(f[at + 2] * 255), b = Math.round(f[at + 3] * 255);
+      var alpha = f[at + 4];
+      var m = f.subarray(at + 5, at + 11);
+      var quads = f[at + 11], points = f[at + 12];
+      var first = at + 13, fan = first + quads * 8;
+      at = fan + points * 2;
+      if (!texture) continue;
+      var picture = r === 255 && g === 255 && b === 255 ? texture.canvas : escape.tinted(texture, r, g, b);
+      ctx.globalAlpha = Math.min(1, Math.max(0, alpha));
+      if (points === 0) {
+        for (var i = 0; i < quads; ++i) escape.drawQuad(ctx, picture, m, f.subarray(first + i * 8, first + i * 8 + 8));
+      } else if (quads > 0) {
+        // A radial fill: the quad clipped to the fan polygon.
+        ctx.save();
+        ctx.setTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
+        ctx.beginPath();
+        ctx.moveTo(f[fan], f[fan + 1]);
+        for (var p = 1; p < points; ++p) ctx.lineTo(f[fan + p * 2], f[fan + p * 2 + 1]);
+        ctx.closePath();
+        ctx.clip();
+        escape.drawQuad(ctx, picture, m, f.subarray(first, first + 8));
+        ctx.restore();
+      }
+    }
+    ctx.restore();
+  },
+
+  escape_js_capture_read__deps: ["$escape"],
+  escape_js_capture_read: function(rgba, width, height) {
+    var pixels = escape.capture.getContext("2d").getImageData(0, 0, width, height).data;
+    HEAPU8.set(pixels, rgba);
+  },
+
+  // ---- sound ----------------------------------------------------------------------------
+
+  escape_js_audio_clip__deps: ["$escape"],
+  escape_js_audio_clip: function(id, rate, channels, frames, samples) {
+    if (!escape.audio) {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      escape.audio = new Context();
+      if (escape.audioPaused) escape.audio.suspend();
+      // Browsers start sound only after the player has done something on the page.
+      var wake = function() {
+        if (escape.audio.state === "suspended" && !escape.audioPaused) escape.audio.resume();
+      };
+      ["pointerdown", "keydown", "touchend"].forEach(function(type) { window.addEventListener(type, wake, true); });
+    }
+    var buffer = escape.audio.createBuffer(channels, Math.max(frames, 1), rate);
+    var pcm = HEAP16.subarray(samples >> 1, (samples >> 1) + frames * channels);
+    for (var c = 0; c < channels; ++c) {
+      var out = buffer.getChannelData(c);
+      for (var i = 0; i < frames; ++i) out[i] = pcm[i * channels + c] / 32768;
+    }
+    escape.clips.set(id, buffer);
+  },
+
+  escape_js_audio_clip_drop__deps: ["$escape"],
+  escape_js_audio_clip_drop: function(id) { escape.clips.delete(id); },
+
+  escape_js_audio_stop__deps: ["$escape"],
+  escape_js_audio_stop: function(slot) {
+    var voice = escape.voices[slot];
+    if (!voice) return;
+    escape.voices[slot] = null;
+    voice.playing = false;
+    voice.source.onended = null;
+    voice.source.stop();
+    voice.source.disconnect();
+    voice.gain.disconnect();
+  },
+
+  escape_js_audio_start__deps: ["$escape", "escape_js_audio_stop"],
+  escape_js_audio_start: function(slot, clip, volume, pitch, loop) {
+    _escape_js_audio_stop(slot);
+    var buffer = escape.clips.get(clip);
+    if (!escape.audio || !buffer) return;
+    var source = escape.audio.createBufferSource();
+    source.buffer = buffer;
+    source.loop = !!loop;
+    source.playbackRate.value = pitch;
+    var gain = escape.audio.createGain();
+    gain.gain.value = volume;
+    source.connect(gain);
+    gain.connect(escape.audio.destination);
+    var voice = {source: source, gain: gain, playing: true};
+    source.onended = function() {
+      voice.playing = false;
+      if (escape.voices[slot] === voice) escape.voices[slot] = null;
+    };
+    escape.voices[slot] = voice;
+    source.start();
+  },
+
+  escape_js_audio_playing__deps: ["$escape"],
+  escape_js_audio_playing: function(slot) {
+    var voice = escape.voices[slot];
+    return voice && voice.playing ? 1 : 0;
+  },
+
+  // The pause stops the context's clock, so every sound holds its place.
+  escape_js_audio_pause__deps: ["$escape"],
+  escape_js_audio_pause: function(paused) {
+    escape.audioPaused = !!paused;
+    if (!escape.audio) return;
+    if (paused) escape.audio.suspend();
+    else escape.audio.resume();
+  },
+
+  // ---- web requests ---------------------------------------------------------------------
+
+  escape_js_fetch__deps: ["$escape"],
+  escape_js_fetch: function(client, id, url, timeout_ms, max_body) {
+    var controller = new AbortController();
+    var mine = escape.fetches.get(client);
+    if (!mine) escape.fetches.set(client, mine = new Set());
+    mine.add(controller);
+    var timedOut = false;
+    var timer = setTimeout(function() { timedOut = true; controller.abort(); }, timeout_ms);
+    var finish = function(status, ok, body, error) {
+      clearTimeout(timer);
+      if (!mine.delete(controller)) return;  // cancelled: the game no longer waits for it
+      var bytes = body || new Uint8Array(0);
+      var ptr = _malloc(Math.max(bytes.length, 1));
+      HEAPU8.set(bytes, ptr);
+      var errorPtr = allocateUTF8(error);
+      _escape_fetch_done(client, id, status, ok, ptr, bytes.length, errorPtr);
+      _free(errorPtr);
+      _free(ptr);
+    };
+    var tooLarge = function() { finish(0, 0, null, "body too large"); controller.abort(); };
+    fetch(UTF8ToString(url), {signal: controller.signal, credentials: "omit", redirect: "follow"})
+      .then(function(response) {
+        if (Number(response.headers.get("Content-Length")) > max_body) return tooLarge();
+        var ok = response.status >= 200 && response.status < 300;
+        var arrived = function(body) { finish(response.status, ok ? 1 : 0, body, ok ? "" : "HTTP " + response.status); };
+        if (!response.body) return arrived(null);
+        var reader = response.body.getReader(), parts = [], size = 0;
+        var pump = function() {
+          return reader.read().then(function(part) {
+            if (part.done) {
+              var body = new Uint8Array(size), at = 0;
+              parts.forEach(function(p) { body.set(p, at); at += p.length; });
+              return arrived(body);
+            }
+            size += part.value.length;
+            if (size > max_body) return tooLarge();
+            parts.push(part.value);
+            return pump();
+          });
+        };
+        return pump();
+      })
+      .catch(function(err) { finish(0, 0, null, timedOut ? "timeout" : String(err && err.message || err)); });
+  },
+
+  escape_js_fetch_cancel__deps: ["$escape"],
+  escape_js_fetch_cancel: function(client) {
+    var mine = escape.fetches.get(client);
+    if (!mine) return;
+    escape.fetches.delete(client);
+    var controllers = Array.from(mine);
+    mine.clear();
+    controllers.forEach(function(controller) { controller.abort(); });
+  },
+
+  // ---- the page -------------------------------------------------------------------------
+
+  // Calls a page function with up to three texts.
+  escape_js_page_call__deps: ["$escape"],
+  escape_js_page_call: function(name, argc, a, b, c) {
+    var fn = escape.pageFunction(UTF8ToString(name));
+    if (!fn) return;
+    var args = [a, b, c].slice(0, argc).map(function(p) { return UTF8ToString(p); });
+    try {
+      fn.apply(null, args);
+    } catch (e) {
+      console.warn("escape: page function " + UTF8ToString(name) + " failed: " + e);
+    }
+  },
+
+  // After a save: our own flush to IndexedDB, then the page's SyncFiles when it has one (a
+  // portal that keeps files of its own).
+  escape_js_sync_files__deps: ["$escape"],
+  escape_js_sync_files: function() {
+    escape.flush();
+    var fn = escape.pageFunction("SyncFiles");
+    if (!fn) return;
+    try {
+      fn();
+    } catch (e) {
+      console.warn("escape: page function SyncFiles failed: " + e);
+    }
+  },
+
+  escape_js_eval: function(script) {
+    try {
+      (0, eval)(UTF8ToString(script));
+    } catch (e) {
+      console.warn("escape: page script failed: " + e);
+    }
+  },
+
+  escape_js_ready: function() {
+    performance.mark("escape:ready");
+    if (Module["onGameReady"]) Module["onGameReady"]();
+  },
+
+  escape_js_fail: function(why) {
+    if (Module["onGameError"]) Module["onGameError"](UTF8ToString(why));
+  },
+
+  // Before the game starts: the saves from IndexedDB into `save_dir`, every file listed in
+  // content/files.txt into `content_dir`; then escape_start(). A failure is shown on the page.
+  escape_js_prepare__deps: ["$escape", "$FS", "$IDBFS"],
+  escape_js_prepare: function(content_dir, save_dir) {
+    performance.mark("escape:runtime");
+    var content = UTF8ToString(content_dir), saves = UTF8ToString(save_dir);
+    var fail = function(why) {
+      if (Module["onGameError"]) Module["onGameError"](why);
+    };
+    FS.mkdirTree(saves);
+    FS.mount(IDBFS, {}, saves);
+    var loadSaves = new Promise(function(resolve) {
+      FS.syncfs(true, function(err) {
+        if (err) console.warn("escape: reading saves from IndexedDB failed (" + err + "); starting without them");
+        resolve();
+      });
+    });
+    var base = Module["contentUrl"] || "content/";
+    var get = function(path) {
+      return fetch(base + path).then(function(response) {
+        if (!response.ok) throw new Error(base + path + ": HTTP " + response.status);
+        return response.arrayBuffer();
+      });
+    };
+    var loadContent = fetch(base + "files.txt")
+      .then(function(response) {
+        if (!response.ok) throw new Error(base + "files.txt: HTTP " + response.status);
+        return response.text();
+      })
+      .then(function(list) {
+        var paths = list.split("\n").filter(function(p) { return p && p.indexOf("..") < 0; });
+        return Promise.all(paths.map(function(path) {
+          return get(path).then(function(bytes) {
+            var full = content + "/" + path;
+            FS.mkdirTree(full.substring(0, full.lastIndexOf("/")));
+            FS.writeFile(full, new Uint8Array(bytes));
+          });
+        }));
+      });
+    Promise.all([loadSaves, loadContent])
+      .then(function() {
+        var flushNow = function() { escape.flush(); };
+        window.addEventListener("pagehide", flushNow);
+        document.addEventListener("visibilitychange", function() {
+          if (document.visibilityState === "hidden") flushNow();
+        });
+        performance.mark("escape:content");
+        _escape_start();
+      })
+      .catch(function(err) { fail("the game could not be loaded: " + (err && err.message || err)); });
+  },
+};
+
+autoAddDeps(EscapeLibrary, "$escape");
+mergeInto(LibraryManager.library, EscapeLibrary);
