@@ -1,6 +1,5 @@
 #include "ads/register_types.hpp"
 #include "ads/scene_checks.hpp"
-#include "app/DemoBounce.hpp"
 #include "app/session.hpp"
 #include "core/register_types.hpp"
 #include "core/scene_checks.hpp"
@@ -19,7 +18,6 @@ void register_all_types() {
         puzzles::register_types(r);
         ads::register_types(r);
         services::register_types(r);
-        r.add<DemoBounce>("DemoBounce");
         core::register_scene_checks();
         ads::register_scene_checks();
         return true;

@@ -1,6 +1,6 @@
 // One frame of the runtime without pixels: updates, delayed calls, tweens, overlaps and the
-// draw-list build, for a scene of 1,000 objects with 100 running tweens; and the shipped demo
-// scene stepped headless.
+// draw-list build, for a scene of 1,000 objects with 100 running tweens; and the shipped game
+// at its title screen, stepped headless.
 #include <benchmark/benchmark.h>
 
 #include "app/options.hpp"
@@ -70,7 +70,8 @@ void BM_FrameStep1000(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStep1000)->Unit(benchmark::kMicrosecond);
 
-void BM_DemoSceneHeadlessFrame(benchmark::State& state) {
+// The shipped game at its title screen, one headless frame per iteration.
+void BM_ShippedSceneHeadlessFrame(benchmark::State& state) {
     app::Options options;
     options.headless = true;
     options.content = ESCAPE_CONTENT_DIR;
@@ -84,6 +85,6 @@ void BM_DemoSceneHeadlessFrame(benchmark::State& state) {
     for (auto _ : state) session.step(1.0f / 60.0f);
     state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DemoSceneHeadlessFrame);
+BENCHMARK(BM_ShippedSceneHeadlessFrame);
 
 }  // namespace

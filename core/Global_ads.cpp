@@ -1,5 +1,4 @@
 // The game manager's interstitial cadence over solved zoom views, and the remote ad sheet.
-#include <cctype>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include "platform/http.hpp"
 #include "platform/log.hpp"
 #include "platform/settings.hpp"
+#include "platform/url.hpp"
 #include "platform/world.hpp"
 
 namespace core {
@@ -20,23 +20,6 @@ constexpr int sheet_timeout_ms = 10000;
 constexpr float start_interstitial_delay = 1;
 // Built-in store link (store_link_<n>) of each more-games entry: five and six repeat one and three.
 constexpr int store_link_of_entry[6] = {1, 2, 3, 4, 1, 3};
-
-// Settings come from the environment and the command line too: keep them inside their URL part.
-std::string url_escaped(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        const bool plain = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 const char* network(bool admob) { return admob ? "AdMob" : "Vantor"; }
 
@@ -76,8 +59,9 @@ void Global::Get_Ad_Provider() {
         platform::log::error("Global: no web client for the remote ad sheet");
         return;
     }
-    myad_json_url = settings->get_string("sheet_base_url") + url_escaped(id) +
-                    "?includeGridData=true&key=" + url_escaped(key);
+    // Settings come from the environment and the command line too: keep them inside their URL part.
+    myad_json_url = settings->get_string("sheet_base_url") + platform::percent_encode(id) +
+                    "?includeGridData=true&key=" + platform::percent_encode(key);
     platform::HttpOptions options;
     options.timeout = std::chrono::milliseconds(settings->get_int("sheet_timeout_ms", sheet_timeout_ms));
     // The scene may be gone when the answer comes.

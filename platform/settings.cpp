@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/log.hpp"
+#include "platform/url.hpp"
 
 extern char** environ;
 
@@ -34,24 +35,6 @@ std::string lower(std::string_view s) {
 
 bool ends_with(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
-// Keys travel in query strings percent-encoded; mask that spelling too.
-std::string percent_encoded(std::string_view s) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 // A JSON member as setting text, or false when it is not a string, number or bool.
@@ -192,7 +175,8 @@ std::string Settings::mask_secrets(std::string_view text) const {
     for (const auto& [key, value] : values_) {
         if (!is_secret(key) || value.size() < min_masked_length) continue;
         patterns.push_back(value);
-        std::string encoded = percent_encoded(value);
+        // Keys travel in query strings percent-encoded; mask that spelling too.
+        std::string encoded = percent_encode(value);
         if (encoded != value) patterns.push_back(std::move(encoded));
     }
     if (patterns.empty()) return std::string(text);

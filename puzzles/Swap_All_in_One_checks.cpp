@@ -5,6 +5,7 @@
 
 #include "core/Global.hpp"
 #include "platform/collider.hpp"
+#include "platform/tree_search.hpp"
 #include "puzzles/Swap_All_in_One.hpp"
 
 namespace puzzles {
@@ -15,18 +16,6 @@ using platform::ValidationReport;
 namespace {
 
 constexpr float shortest_move = 0.2f, longest_move = 2.0f;
-
-void collect(GameObject& object, std::vector<Swap_All_in_One*>& out) {
-    if (auto* c = object.get<Swap_All_in_One>()) out.push_back(c);
-    for (const auto& child : object.children()) collect(*child, out);
-}
-
-GameObject* find_named(GameObject& object, std::string_view name) {
-    if (object.name() == name) return &object;
-    for (const auto& child : object.children())
-        if (GameObject* hit = find_named(*child, name)) return hit;
-    return nullptr;
-}
 
 // N as the puzzle takes it: path_arr's length, or the pieces b1, b2, ... present.
 int piece_count(const GameObject& puzzle, const Swap_All_in_One& script) {
@@ -96,7 +85,7 @@ void check_puzzle(GameObject& puzzle, const Swap_All_in_One& script, GameObject&
 
     const bool previews = (script.how_many_empty == 0 && script.path_available) || script.how_many_empty > 1;
     if (previews) {
-        if (GameObject* view = find_named(puzzle, "view"))
+        if (GameObject* view = platform::find_named(puzzle, "view"))
             report.require_component<platform::BoxCollider>(*view, "Swap_All_in_One");
         else
             report.warning(at, {}, "no view button \"view\": the neighbour preview cannot be asked for");
@@ -109,8 +98,7 @@ void check_puzzle(GameObject& puzzle, const Swap_All_in_One& script, GameObject&
 }  // namespace
 
 void check_swap_all_in_one_scene(GameObject& root, ValidationReport& report) {
-    std::vector<Swap_All_in_One*> puzzles;
-    collect(root, puzzles);
+    const std::vector<Swap_All_in_One*> puzzles = platform::components_in<Swap_All_in_One>(root);
     for (const Swap_All_in_One* script : puzzles) check_puzzle(script->game_object(), *script, root, report);
 }
 

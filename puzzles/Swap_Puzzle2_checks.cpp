@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sprite.hpp"
+#include "platform/tree_search.hpp"
 #include "puzzles/Swap_Puzzle2.hpp"
 
 namespace puzzles {
@@ -16,11 +17,6 @@ namespace {
 
 constexpr std::string_view needed_by = "Swap_Puzzle2";
 constexpr int cells = Swap_Puzzle2::total_objects;
-
-void collect(GameObject& object, std::vector<Swap_Puzzle2*>& out) {
-    if (auto* p = object.get<Swap_Puzzle2>()) out.push_back(p);
-    for (const auto& child : object.children()) collect(*child, out);
-}
 
 // A cell no jump passes over and whose own jumps can never be made: a piece there stays for good.
 bool stuck(int cell) {
@@ -70,8 +66,7 @@ void check_puzzle(Swap_Puzzle2& puzzle, platform::ValidationReport& report) {
 }  // namespace
 
 void check_swap_puzzle2_scene(GameObject& root, platform::ValidationReport& report) {
-    std::vector<Swap_Puzzle2*> puzzles;
-    collect(root, puzzles);
+    const std::vector<Swap_Puzzle2*> puzzles = platform::components_in<Swap_Puzzle2>(root);
     for (Swap_Puzzle2* p : puzzles) check_puzzle(*p, report);
 }
 

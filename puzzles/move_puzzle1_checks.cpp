@@ -7,6 +7,7 @@
 #include "core/Global.hpp"
 #include "puzzles/move_puzzle1.hpp"
 #include "scene/decimal_number.hpp"
+#include "platform/tree_search.hpp"
 
 namespace puzzles {
 
@@ -15,11 +16,6 @@ using platform::GameObject;
 namespace {
 
 constexpr std::string_view needed_by = "move_puzzle1";
-
-void collect(GameObject& object, std::vector<move_puzzle1*>& out) {
-    if (auto* p = object.get<move_puzzle1>()) out.push_back(p);
-    for (const auto& child : object.children()) collect(*child, out);
-}
 
 bool is_zoom_view(const GameObject& object, const core::Global& global) {
     const std::string& name = object.name();
@@ -51,8 +47,7 @@ void check_puzzle(GameObject& puzzle, const core::Global* global, platform::Vali
 }  // namespace
 
 void check_move_puzzle1_scene(GameObject& root, platform::ValidationReport& report) {
-    std::vector<move_puzzle1*> puzzles;
-    collect(root, puzzles);
+    const std::vector<move_puzzle1*> puzzles = platform::components_in<move_puzzle1>(root);
     const core::Global* global = root.get<core::Global>();
     for (move_puzzle1* p : puzzles) check_puzzle(p->game_object(), global, report);
 }

@@ -8,6 +8,7 @@
 
 #include "core/Global.hpp"
 #include "platform/collider.hpp"
+#include "platform/tree_search.hpp"
 #include "platform/ui_image.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/PuzzleFrame.hpp"
@@ -22,13 +23,6 @@ using platform::ValidationReport;
 namespace {
 
 constexpr int flag_count = core::ObjectFlags::size();
-
-template <class T>
-void collect(GameObject& object, std::vector<T*>& out) {
-    for (const auto& c : object.components())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (const auto& child : object.children()) collect(*child, out);
-}
 
 std::optional<int> digits(std::string_view text) {
     if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos)
@@ -85,8 +79,7 @@ const char* type_name(const PuzzleFrame& p) { return p.type_name().data(); }
 void check_frame_scene(GameObject& root, ValidationReport& report) {
     Global* global = root.get<Global>();
     if (!global) return;
-    std::vector<PuzzleFrame*> puzzles;
-    collect(root, puzzles);
+    const std::vector<PuzzleFrame*> puzzles = platform::components_in<PuzzleFrame>(root);
     if (puzzles.empty()) return;
 
     GameObject* container = global->zoom_container.get();
@@ -121,8 +114,7 @@ void check_frame_scene(GameObject& root, ValidationReport& report) {
 
 void check_lock_scene(GameObject& root, ValidationReport& report) {
     if (!root.get<Global>()) return;
-    std::vector<NumberLock*> locks;
-    collect(root, locks);
+    const std::vector<NumberLock*> locks = platform::components_in<NumberLock>(root);
     for (NumberLock* lock : locks) {
         GameObject& obj = lock->game_object();
         const std::string at = obj.path();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/sprite.hpp"
+#include "platform/tree_search.hpp"
 #include "puzzles/Sukoban_Auto1.hpp"
 
 namespace puzzles {
@@ -13,11 +14,6 @@ using platform::GameObject;
 namespace {
 
 constexpr std::string_view needed_by = "Sukoban_Auto1";
-
-void collect(GameObject& object, std::vector<Sukoban_Auto1*>& out) {
-    if (auto* c = object.get<Sukoban_Auto1>()) out.push_back(c);
-    for (const auto& child : object.children()) collect(*child, out);
-}
 
 // The object at `path` under the puzzle; an error naming the puzzle when it is missing.
 GameObject* need(GameObject& puzzle, const std::string& path, platform::ValidationReport& report) {
@@ -47,8 +43,7 @@ void check_puzzle(const Sukoban_Auto1& script, platform::ValidationReport& repor
 }  // namespace
 
 void check_sukoban_scene(GameObject& root, platform::ValidationReport& report) {
-    std::vector<Sukoban_Auto1*> puzzles;
-    collect(root, puzzles);
+    const std::vector<Sukoban_Auto1*> puzzles = platform::components_in<Sukoban_Auto1>(root);
     for (const Sukoban_Auto1* script : puzzles) check_puzzle(*script, report);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/collider.hpp"
+#include "platform/tree_search.hpp"
 #include "puzzles/Swap_Move.hpp"
 #include "scene/Property.hpp"
 
@@ -14,18 +15,6 @@ using platform::GameObject;
 namespace {
 
 constexpr std::string_view needed_by = "Swap_Move";
-
-void collect(GameObject& object, std::vector<Swap_Move*>& out) {
-    if (auto* c = object.get<Swap_Move>()) out.push_back(c);
-    for (const auto& child : object.children()) collect(*child, out);
-}
-
-GameObject* find_named(GameObject& object, std::string_view name) {
-    if (object.name() == name) return &object;
-    for (const auto& child : object.children())
-        if (GameObject* hit = find_named(*child, name)) return hit;
-    return nullptr;
-}
 
 void check_puzzle(GameObject& puzzle, const Swap_Move& script, platform::ValidationReport& report) {
     bool any_hole = false;
@@ -40,7 +29,7 @@ void check_puzzle(GameObject& puzzle, const Swap_Move& script, platform::Validat
     for (int i = 1; i <= script.total_buttons; ++i)
         if (!puzzle.find_child("btn" + std::to_string(i)))
             report.error(puzzle.path(), {}, "missing rotation button btn" + std::to_string(i) + " (needed by Swap_Move)");
-    if (GameObject* view = find_named(puzzle, "view"))
+    if (GameObject* view = platform::find_named(puzzle, "view"))
         report.require_component<platform::BoxCollider>(*view, needed_by);
     else
         report.error(puzzle.path(), {}, "missing view button view (needed by Swap_Move)");
@@ -52,8 +41,7 @@ void check_puzzle(GameObject& puzzle, const Swap_Move& script, platform::Validat
 }  // namespace
 
 void check_swap_move_scene(GameObject& root, platform::ValidationReport& report) {
-    std::vector<Swap_Move*> puzzles;
-    collect(root, puzzles);
+    const std::vector<Swap_Move*> puzzles = platform::components_in<Swap_Move>(root);
     for (const Swap_Move* script : puzzles) check_puzzle(script->game_object(), *script, report);
 }
 

@@ -123,6 +123,8 @@ void Click_fun::on_pointer_down() {
         if (platform::Component* lock = view && view->active_self() ? code_lock_on(view) : nullptr) {
             clk_enable = pressed;
             platform::call_method(*lock, "skip_fun", {});
+            // The lock turns input off at once, so no release will reopen the gate.
+            invoke("clk_enab_fun", click_lock);
             return;
         }
     }

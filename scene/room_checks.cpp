@@ -6,6 +6,7 @@
 #include "core/Global.hpp"
 #include "platform/collider.hpp"
 #include "platform/particle_emitter.hpp"
+#include "platform/tree_search.hpp"
 #include "scene/Area_Show.hpp"
 #include "scene/Bg_Enter.hpp"
 #include "scene/Bgmove.hpp"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr std::string_view needed_by = "Bgmove";
 constexpr size_t jump_prefix = 3;
-
-template <class T>
-void collect(GameObject& object, std::vector<T*>& out) {
-    if (T* c = object.get<T>()) out.push_back(c);
-    for (const auto& child : object.children()) collect(*child, out);
-}
 
 bool is_room(const GameObject& root, const GameObject& object) {
     if (object.parent() != &root || object.name().rfind("Bg", 0) != 0) return false;
@@ -75,8 +70,7 @@ void check_spots(const GameObject& room, const GameObject* markers, platform::Va
 void check_rooms_scene(GameObject& root, platform::ValidationReport& report) {
     const core::Global* global = root.get<core::Global>();
     if (!global) return;
-    std::vector<Bg_Enter*> rooms;
-    collect(root, rooms);
+    const std::vector<Bg_Enter*> rooms = platform::components_in<Bg_Enter>(root);
     if (rooms.empty()) return;
 
     check_arrow(root, "/inventory/left_arw", report);
@@ -91,12 +85,10 @@ void check_rooms_scene(GameObject& root, platform::ValidationReport& report) {
         if (room->right_bg_num != 0) require_room(root, room->right_bg_num, object, "Bg_Enter.right_bg_num", report);
     }
 
-    std::vector<Bgmove*> movers;
-    collect(root, movers);
+    const std::vector<Bgmove*> movers = platform::components_in<Bgmove>(root);
     for (const Bgmove* mover : movers) check_jump_spot(root, *mover, report);
 
-    std::vector<Area_Show*> spots;
-    collect(root, spots);
+    const std::vector<Area_Show*> spots = platform::components_in<Area_Show>(root);
     if (!spots.empty() && !global->Area_Shower) report.error("/", "Global.Area_Shower", "not set (needed by Area_Show)");
     for (const Area_Show* spot : spots) {
         const GameObject* room = spot->game_object().parent();

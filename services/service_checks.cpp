@@ -5,6 +5,7 @@
 
 #include "core/Global.hpp"
 #include "platform/button.hpp"
+#include "platform/tree_search.hpp"
 #include "scene/decimal_number.hpp"
 #include "services/MyScreenShot.hpp"
 
@@ -15,13 +16,6 @@ using platform::GameObject;
 namespace {
 
 constexpr size_t promotion_tiles = std::tuple_size_v<decltype(core::Global::game_icon_arr)>;
-
-template <class T>
-void collect(GameObject& object, std::vector<T*>& out) {
-    for (const auto& c : object.components())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (const auto& child : object.children()) collect(*child, out);
-}
 
 void check_screenshot(const MyScreenShot& shot, platform::ValidationReport& report) {
     const std::string& at = shot.game_object().path();
@@ -51,8 +45,7 @@ void check_tiles(const core::Global& global, platform::ValidationReport& report)
 
 // moregames_link takes the tile's number, 1 to 6.
 void check_tile_buttons(GameObject& root, platform::ValidationReport& report) {
-    std::vector<platform::Button*> buttons;
-    collect(root, buttons);
+    const std::vector<platform::Button*> buttons = platform::components_in<platform::Button>(root);
     for (const platform::Button* button : buttons) {
         if (button->method != "moregames_link") continue;
         const std::optional<int> num = scene::decimal_number(button->argument);
@@ -66,8 +59,7 @@ void check_tile_buttons(GameObject& root, platform::ValidationReport& report) {
 }  // namespace
 
 void check_services_scene(GameObject& root, platform::ValidationReport& report) {
-    std::vector<MyScreenShot*> shots;
-    collect(root, shots);
+    const std::vector<MyScreenShot*> shots = platform::components_in<MyScreenShot>(root);
     for (const MyScreenShot* shot : shots) check_screenshot(*shot, report);
 
     const core::Global* global = root.get<core::Global>();

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "core/state_json.hpp"
 #include "platform/log.hpp"
 #include "platform/ui_image.hpp"
+#include "support/case_name.hpp"
 #include "support/services_fixture.hpp"
 
 namespace {
@@ -23,6 +23,7 @@ namespace {
 using core::Global;
 using nlohmann::json;
 using platform::RunningPlatform;
+using testing_support::case_name;
 using testing_support::HttpRoute;
 using testing_support::NotingAdapter;
 using testing_support::ServicesRun;
@@ -112,14 +113,6 @@ void PrintTo(const AdState& s, std::ostream* os) {
     for (const auto& i : s.icons) *os << " '" << i << "'";
     *os << " links";
     for (const auto& l : s.links) *os << " '" << l << "'";
-}
-
-template <class Case>
-std::string named(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
 }
 
 NotingAdapter& adapter(ServicesRun& r) { return *r.run.at("VantorAds").get<NotingAdapter>(); }
@@ -226,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                       e.android = 4, e.web = 6, e.network_check = "Checked", e.icons = full.icons;
                       e.icons[5] = "Icon_Link";
                   }}),
-    named<SheetCase>);
+    case_name<SheetCase>);
 
 // ---- answers that are not a sheet ------------------------------------------------------------
 
@@ -265,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"truncated JSON", [] { return HttpRoute::json(valid_body.substr(0, 200)); }},
                       AnswerCase{"an HTML page", [] { return HttpRoute::ok("<html>quota</html>", "text/html"); }},
                       AnswerCase{"JSON of another shape", [] { return HttpRoute::json(R"({"sheets": {"data": 1}})"); }}),
-    named<AnswerCase>);
+    case_name<AnswerCase>);
 
 // ---- the request -----------------------------------------------------------------------------
 

@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 #include "support/local_http_server.hpp"
@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::case_name;
 using testing_support::HttpRoute;
 using testing_support::TempDir;
 
@@ -82,16 +83,14 @@ TEST(AdsHeadless, TheSheetsNetworkShowsAnInterstitialAfterTheThirdSolve) {
                           << open_view(4) << "click /zoom_container/skip\n" << settle << "state\n"
                           << open_view(5) << taps(5, "b1", "b2") << settle << "state\n";
     const fs::path log = dir.path() / "log.txt";
-    const testing_support::ProcessResult r = testing_support::run_escape(
-        "--headless --platform android --ads fill --log-level trace --scene " + scene_with_ads(dir.path()).string() +
-            " --content " + ESCAPE_CONTENT_DIR + " --save-dir " + (dir.path() / "save").string() + " --script " +
-            script.string() + " --set sheet_base_url=" + server.url("/sheets/") +
+    const testing_support::ProcessResult r = testing_support::run_headless(
+        scene_with_ads(dir.path()), dir.path() / "save", script,
+        "--platform android --ads fill --log-level trace --set sheet_base_url=" + server.url("/sheets/") +
             " --set sheet_id=ads-sheet --set sheet_api_key=k-12345678",
         log.string());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(server.request_count("/sheets/ads-sheet"), 1);
-    std::ifstream log_in(log);
-    const std::string logged((std::istreambuf_iterator<char>(log_in)), {});
+    const std::string logged = testing_support::read_bytes(log);
     EXPECT_NE(logged.find("interstitial Vantor, rewarded AdMob, cadence 3"), std::string::npos) << logged;
 
     // The interstitials shown between one state line and the next.
@@ -136,9 +135,7 @@ TEST_P(AdsMode, MakesTheSimulatedNetworksAnswerSo) {
     const fs::path script = dir.path() / "ads.txt";
     std::ofstream(script) << "wait 2\ncall / ShowInterestialAds\nwait 1\ncall / RV_ad_calling\nwait 1\nstate\n";
     const fs::path scene = fs::path(ESCAPE_TEST_DATA) / "game_scene.json";
-    const testing_support::ProcessResult r = testing_support::run_escape(
-        std::string("--headless ") + c.flags + " --scene " + scene.string() + " --content " + ESCAPE_CONTENT_DIR +
-        " --save-dir " + (dir.path() / "save").string() + " --script " + script.string());
+    const testing_support::ProcessResult r = testing_support::run_headless(scene, dir.path() / "save", script, c.flags);
     ASSERT_EQ(r.code, 0) << r.out;
     std::vector<std::string> shows;
     std::istringstream out(r.out);
@@ -165,12 +162,7 @@ const ModeCase mode_cases[] = {
     {"the web page has no ad networks", "--platform web", {}, 1010},
 };
 
-INSTANTIATE_TEST_SUITE_P(AdsHeadless, AdsMode, ::testing::ValuesIn(mode_cases), [](const auto& info) {
-    std::string name = info.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(AdsHeadless, AdsMode, ::testing::ValuesIn(mode_cases), case_name<ModeCase>);
 
 TEST(AdsHeadless, AnUnknownModeIsABadFlag) {
     EXPECT_EQ(testing_support::run_escape("--headless --ads sometimes").code, 2);

@@ -345,6 +345,24 @@ TEST(ClickFun, SkipOverACodeLockSkipsItAtThePress) {
     EXPECT_EQ(calls, std::vector<std::string>{"skip_fun"}) << "the release adds nothing";
 }
 
+TEST(ClickFun, EachSkipOfACodeLockTakesOneClick) {
+    TempDir dir;
+    GameRun run(dir.path());
+    start_door_game(run);
+    open_zoom_view(run, 2);
+    std::vector<std::string>& calls = testing_support::lock_calls(run);
+
+    for (int skip = 1; skip <= 2; ++skip) {
+        press_on(run, testing_support::skip_btn);
+        Global::mouse_enabled = false;  // the lock's skip animation runs
+        release_pointer(run);
+        run.wait(Click_fun::click_lock);
+        Global::mouse_enabled = true;  // the animation is over
+        EXPECT_EQ(Click_fun::clk_enable, Click_fun::idle) << "after skip " << skip;
+        EXPECT_EQ(calls.size(), std::size_t(skip)) << "one click is one skip";
+    }
+}
+
 TEST(ClickFun, CodeLockKeyIsReportedOnlyOnAnAcceptedRelease) {
     TempDir dir;
     GameRun run(dir.path());

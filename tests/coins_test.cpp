@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +19,7 @@
 #include "platform/registry.hpp"
 #include "platform/ui_image.hpp"
 #include "scene/Property.hpp"
+#include "support/case_name.hpp"
 #include "support/coins_fixture.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
@@ -27,6 +27,7 @@
 using core::Global;
 using platform::HostCall;
 using platform::RunningPlatform;
+using testing_support::case_name;
 using testing_support::GameRun;
 using testing_support::GameSetup;
 using testing_support::TempDir;
@@ -61,15 +62,6 @@ std::vector<std::string> ad_shows(const std::ostringstream& out) {
 
 const std::string rewarded_shown =
     R"({"ad":"show","network":"admob","kind":"rewarded","unit":"ca-app-pub-3940256099942544/5224354917","result":"completed"})";
-
-// A test name made of a case's description.
-template <class Case>
-std::string named(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
 
 // A started run over the coins scene, with the host calls of start-up forgotten.
 struct CoinsGame {
@@ -150,7 +142,7 @@ const BalanceCase balance_cases[] = {
      {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Coins, Balance, ::testing::ValuesIn(balance_cases), named<BalanceCase>);
+INSTANTIATE_TEST_SUITE_P(Coins, Balance, ::testing::ValuesIn(balance_cases), case_name<BalanceCase>);
 
 // Start-up asks the portal for its balance; the answer, called by name as the page calls it, is
 // taken without a message back.
@@ -327,7 +319,7 @@ const VideoCase video_cases[] = {
     {"ios shows nothing", RunningPlatform::ios, false, 0, {}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Coins, Video, ::testing::ValuesIn(video_cases), named<VideoCase>);
+INSTANTIATE_TEST_SUITE_P(Coins, Video, ::testing::ValuesIn(video_cases), case_name<VideoCase>);
 
 // RV_Popup_Close brings back the view the popup covered.
 TEST(RewardedOffer, ClosingBringsBackTheCoveredView) {
@@ -405,7 +397,7 @@ const InterstitialCase interstitial_cases[] = {
      R"({"ad":"show","network":"admob","kind":"interstitial","unit":"ca-app-pub-3940256099942544/1033173712","result":"shown"})"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Coins, Interstitial, ::testing::ValuesIn(interstitial_cases), named<InterstitialCase>);
+INSTANTIATE_TEST_SUITE_P(Coins, Interstitial, ::testing::ValuesIn(interstitial_cases), case_name<InterstitialCase>);
 
 // A headless run prints each request to the ad networks beside the host calls: the app-open ad
 // of the start, then one rewarded video per paid confirmation; the page calls the offer by name,
@@ -416,9 +408,7 @@ TEST(HeadlessAds, EveryRewardedShowIsPrintedAsAnAdLine) {
     std::ofstream(script) << "wait 2\ncall / RV_ad_calling\ncall / RV_ad_calling\nwait 20\ncall / RV_ad_calling\n"
                              "wait 1\nstate\n";
     const std::filesystem::path scene = std::filesystem::path(ESCAPE_TEST_DATA) / "game_scene.json";
-    const testing_support::ProcessResult r =
-        testing_support::run_escape("--headless --scene " + scene.string() + " --content " + ESCAPE_CONTENT_DIR +
-                                    " --save-dir " + (dir.path() / "save").string() + " --script " + script.string());
+    const testing_support::ProcessResult r = testing_support::run_headless(scene, dir.path() / "save", script);
     ASSERT_EQ(r.code, 0);
     std::ostringstream out;
     out << r.out;

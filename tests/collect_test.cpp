@@ -16,6 +16,7 @@
 #include "platform/world.hpp"
 #include "scene/Object_Collect.hpp"
 #include "scene/box_add.hpp"
+#include "support/expect_near.hpp"
 #include "support/game_fixture.hpp"
 #include "support/inventory_fixture.hpp"
 #include "support/rooms_fixture.hpp"
@@ -28,6 +29,7 @@ using platform::log::Level;
 using scene::effectz;
 using testing_support::build_inventory_scene;
 using testing_support::CollectableSpec;
+using testing_support::expect_near;
 using testing_support::GameRun;
 using testing_support::plain_objects;
 using testing_support::press_on;
@@ -50,12 +52,6 @@ std::vector<int> with(std::vector<int> list, const std::vector<int>& more) {
 int plays(const GameRun& run, const std::string& sound) {
     const std::vector<std::string> log = run.audio_log();
     return int(std::count(log.begin(), log.end(), "play " + sound));
-}
-
-void expect_near(Vec3 got, Vec3 want, const std::string& what, float tolerance = 1e-3f) {
-    EXPECT_NEAR(got.x, want.x, tolerance) << what;
-    EXPECT_NEAR(got.y, want.y, tolerance) << what;
-    EXPECT_NEAR(got.z, want.z, tolerance) << what;
 }
 
 // Copies of an effect template under the root.

@@ -2,7 +2,6 @@
 // side menu's book button.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/registry.hpp"
 #include "platform/renderer.hpp"
 #include "scene/Container_Zoom.hpp"
+#include "support/case_name.hpp"
 #include "support/game_fixture.hpp"
 #include "support/menu_fixture.hpp"
 #include "support/rooms_fixture.hpp"
@@ -23,14 +23,6 @@ using platform::GameObject;
 using namespace testing_support;
 
 namespace {
-
-template <class Case>
-std::string named(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
 
 // What a puzzle sees when its view goes away: covered views keep their pieces.
 class CoverProbe : public platform::ComponentOf<CoverProbe> {
@@ -176,7 +168,7 @@ const ButtonCase button_cases[] = {
      scene::Container_Zoom::icon_locked_alpha},
 };
 
-INSTANTIATE_TEST_SUITE_P(Book, BookButton, ::testing::ValuesIn(button_cases), named<ButtonCase>);
+INSTANTIATE_TEST_SUITE_P(Book, BookButton, ::testing::ValuesIn(button_cases), case_name<ButtonCase>);
 
 // The button follows each view: it changes with every opened zoom view and inner view.
 TEST(BookButtonFollows, EveryOpenedView) {
@@ -243,7 +235,7 @@ const BookCase book_cases[] = {
     {"over an inner view over the room", false, true, "zoom_container/inner3"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Book, Book, ::testing::ValuesIn(book_cases), named<BookCase>);
+INSTANTIATE_TEST_SUITE_P(Book, Book, ::testing::ValuesIn(book_cases), case_name<BookCase>);
 
 TEST(BookWithoutPage, OpensNothing) {
     ContainerGame game;

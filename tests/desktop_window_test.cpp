@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/game_fixture.hpp"
@@ -16,13 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 bool have(const char* tool) { return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::string read_all(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(DesktopWindow, IsTitledAndHasTheIconAndCursors) {
     for (const char* tool : {"xvfb-run", "xdotool", "xprop"})
@@ -41,10 +33,10 @@ TEST(DesktopWindow, IsTitledAndHasTheIconAndCursors) {
                             inner + "' >/dev/null 2>&1";
     std::system(cmd.c_str());
 
-    const std::string p = read_all(props);
+    const std::string p = testing_support::read_bytes(props);
     EXPECT_NE(p.find("WM_NAME(STRING) = \"Polish_Room\""), std::string::npos) << p;
     EXPECT_NE(p.find("_NET_WM_ICON(CARDINAL) = "), std::string::npos) << p;
-    const std::string l = read_all(log);
+    const std::string l = testing_support::read_bytes(log);
     EXPECT_EQ(l.find("window icon"), std::string::npos) << l;
     EXPECT_EQ(l.find("cursor"), std::string::npos) << l;
 }

@@ -3,7 +3,6 @@
 // client against a local server, store links through the app's address opener).
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -22,25 +21,19 @@
 #include "scene/Zoom_Touch.hpp"
 #include "scene/register_types.hpp"
 #include "services/MyScreenShot.hpp"
+#include "support/case_name.hpp"
 #include "support/services_fixture.hpp"
 
 namespace {
 
 using core::Global;
 using platform::GameObject;
+using testing_support::case_name;
 using testing_support::HttpRoute;
 using testing_support::ServicesRun;
 
 constexpr const char* notifications = "android.permission.POST_NOTIFICATIONS";
 constexpr const char* internet = "android.permission.INTERNET";
-
-template <class Case>
-std::string named(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
 
 // ---- push-notification start-up ----------------------------------------------------------------
 
@@ -78,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"notifications granted", {notifications}, "permission_enabledTrue", {internet}},
                       PushCase{"network granted", {internet}, "permission_enabledFalse", {notifications}},
                       PushCase{"both granted", {notifications, internet}, "permission_enabledTrue", {}}),
-    named<PushCase>);
+    case_name<PushCase>);
 
 // ---- screen capture ----------------------------------------------------------------------------
 
@@ -250,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedIcon{"not found", {}, "", 2},
         FailedIcon{"file address", {}, "file:///etc/hostname", 0},
         FailedIcon{"ftp address", {}, "ftp://127.0.0.1/bad.png", 0}),
-    named<FailedIcon>);
+    case_name<FailedIcon>);
 
 // ---- more-games store links --------------------------------------------------------------------
 

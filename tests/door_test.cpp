@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,9 @@
 #include "platform/particle_emitter.hpp"
 #include "platform/tween.hpp"
 #include "scene/Door_script.hpp"
+#include "support/case_name.hpp"
 #include "support/door_fixture.hpp"
+#include "support/expect_near.hpp"
 #include "support/inventory_fixture.hpp"
 #include "support/rooms_fixture.hpp"
 
@@ -23,7 +24,9 @@ using core::Global;
 using platform::GameObject;
 using platform::Vec3;
 using scene::Door_script;
+using testing_support::case_name;
 using testing_support::click_on;
+using testing_support::expect_near;
 using testing_support::GameRun;
 using testing_support::press_on;
 using testing_support::release_pointer;
@@ -36,12 +39,6 @@ namespace {
 int played(const GameRun& run, const std::string& sound) {
     const std::vector<std::string> log = run.audio_log();
     return int(std::count(log.begin(), log.end(), "play " + sound));
-}
-
-void expect_vec(Vec3 got, Vec3 want, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, 1e-3) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-3) << what;
-    EXPECT_NEAR(got.z, want.z, 1e-3) << what;
 }
 
 bool collider_on(GameRun& run, const std::string& door) {
@@ -62,13 +59,6 @@ platform::ParticleEmitter& open_effect(GameRun& run) {
     auto* effect = run.at("/Custom_Script/open_eff").get<platform::ParticleEmitter>();
     if (!effect) throw std::runtime_error("no open effect");
     return *effect;
-}
-
-template <class Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
 }
 
 // ---- what every opening does ------------------------------------------------------------------
@@ -130,7 +120,7 @@ TEST(Doors, PlainDoorShowsItsOpenLookAtOnceWithTheOpenEffect) {
     EXPECT_FALSE(run.active("/Bg1/lamp_off"));
     EXPECT_TRUE(run.active("/Bg1/lamp_on"));
     EXPECT_TRUE(open_effect(run).is_playing());
-    expect_vec(open_effect(run).game_object().world_position(), run.at("/Bg1/door1").world_position(),
+    expect_near(open_effect(run).game_object().world_position(), run.at("/Bg1/door1").world_position(),
                "the open effect plays at the door");
 }
 
@@ -166,20 +156,20 @@ TEST_P(SlideTest, SlidesOverFourTenthsOfASecondAndIsThereAfterARestart) {
         GameRun run(dir.path());
         start_door_game(run);
         GameObject& moving = run.at(c.moving);
-        expect_vec(moving.local_position, c.from, "closed");
+        expect_near(moving.local_position, c.from, "closed");
 
         const double at = open(run, c.door);
         EXPECT_TRUE(moving.active_self());
         wait_since(run, at, Door_script::slide_seconds / 2);
         const float eased = platform::ease_value(platform::Ease::out_quad, 0.5f);
-        expect_vec(moving.local_position, c.from + (c.to - c.from) * eased, "half way");
+        expect_near(moving.local_position, c.from + (c.to - c.from) * eased, "half way");
         wait_since(run, at, Door_script::slide_seconds);
-        expect_vec(moving.local_position, c.to, "open");
+        expect_near(moving.local_position, c.to, "open");
     }
     GameRun again(dir.path());
     start_door_game(again);
     EXPECT_TRUE(again.active(c.moving));
-    expect_vec(again.at(c.moving).local_position, c.to, "after a restart");
+    expect_near(again.at(c.moving).local_position, c.to, "after a restart");
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, SlideTest,
@@ -194,19 +184,19 @@ TEST(Doors, FlipNarrowsThePanelThenWidensTheObject) {
     start_door_game(run);
     GameObject& panel = run.at("/Bg1/card5/panel");
     GameObject& object = run.at("/Bg1/card5/object");
-    expect_vec(object.local_scale, {0, 3, 1}, "closed: the object has no width");
+    expect_near(object.local_scale, {0, 3, 1}, "closed: the object has no width");
 
     const double at = open(run, "/Bg1/card5");
     EXPECT_TRUE(object.active_self());
     const float eased = platform::ease_value(platform::Ease::out_quad, 0.5f);
     wait_since(run, at, Door_script::flip_seconds / 2);
-    expect_vec(panel.local_scale, {1 - eased, 1, 1}, "panel half way");
-    expect_vec(object.local_scale, {0, 3, 1}, "object waits");
+    expect_near(panel.local_scale, {1 - eased, 1, 1}, "panel half way");
+    expect_near(object.local_scale, {0, 3, 1}, "object waits");
     wait_since(run, at, Door_script::flip_seconds * 1.5);
-    expect_vec(panel.local_scale, {0, 1, 1}, "panel narrowed");
-    expect_vec(object.local_scale, {2 * eased, 3, 1}, "object half way");
+    expect_near(panel.local_scale, {0, 1, 1}, "panel narrowed");
+    expect_near(object.local_scale, {2 * eased, 3, 1}, "object half way");
     wait_since(run, at, Door_script::flip_seconds * 2);
-    expect_vec(object.local_scale, {2, 3, 1}, "object at its size");
+    expect_near(object.local_scale, {2, 3, 1}, "object at its size");
     // The open look waits for the next time the door is created.
     EXPECT_TRUE(panel.active_self());
     EXPECT_FALSE(open_effect(run).is_playing());
@@ -228,8 +218,8 @@ TEST(Doors, LoopingFlipTurnsBackAndForthAndIsNeverMarkedOpen) {
     for (const Side& side : sides) {
         const double at = open(run, "/Bg1/card6");
         wait_since(run, at, Door_script::flip_seconds * 2);
-        expect_vec(panel.local_scale, side.panel, "panel");
-        expect_vec(object.local_scale, side.object, "object");
+        expect_near(panel.local_scale, side.panel, "panel");
+        expect_near(object.local_scale, side.object, "object");
         run.wait(0.1);
     }
     EXPECT_EQ(played(run, "Dooropen_snd"), 3);
@@ -328,12 +318,12 @@ TEST(Doors, RestartShowsEveryOpenedDoorOpen) {
     EXPECT_EQ(run.at("/Bg1/door9").get<platform::BoxCollider>(), nullptr) << "an open door is given no collider";
     EXPECT_FALSE(run.active("/Bg1/lamp_off"));
     EXPECT_TRUE(run.active("/Bg1/lamp_on"));
-    expect_vec(run.at("/Bg1/card5/object").local_scale, {2, 3, 1}, "an opened flip door at full width");
+    expect_near(run.at("/Bg1/card5/object").local_scale, {2, 3, 1}, "an opened flip door at full width");
     // A looping flip door is never open: it comes back closed and clickable.
     EXPECT_TRUE(collider_on(run, "/Bg1/card6"));
     EXPECT_TRUE(run.active("/Bg1/card6/panel"));
     EXPECT_FALSE(run.active("/Bg1/card6/object"));
-    expect_vec(run.at("/Bg1/card6/object").local_scale, {0, 1, 1}, "looping flip door, closed side");
+    expect_near(run.at("/Bg1/card6/object").local_scale, {0, 1, 1}, "looping flip door, closed side");
 
     open(run, "/Bg1/door1");
     EXPECT_EQ(played(run, "Dooropen_snd"), 0);

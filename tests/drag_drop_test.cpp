@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,9 @@
 #include "platform/particle_emitter.hpp"
 #include "scene/Custom_Script.hpp"
 #include "scene/Inventory_Script.hpp"
+#include "support/case_name.hpp"
 #include "support/drop_fixture.hpp"
+#include "support/expect_near.hpp"
 #include "support/inventory_fixture.hpp"
 
 using core::Global;
@@ -21,6 +22,9 @@ using platform::GameObject;
 using platform::Vec3;
 using scene::Inventory_Script;
 using testing_support::BoardSpec;
+using testing_support::case_name;
+using testing_support::collider_on;
+using testing_support::expect_near;
 using testing_support::GameRun;
 using testing_support::GameSetup;
 using testing_support::TempDir;
@@ -42,24 +46,6 @@ BoardSpec single_board(const std::string& name, int number, Vec3 position) {
 int plays(const GameRun& run, const std::string& sound) {
     const std::vector<std::string> log = run.audio_log();
     return int(std::count(log.begin(), log.end(), "play " + sound));
-}
-
-void expect_near(Vec3 actual, Vec3 expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-3) << what;
-}
-
-bool collider_on(GameRun& run, const std::string& path) {
-    const platform::BoxCollider* box = run.at(path).get<platform::BoxCollider>();
-    return box && box->enabled();
-}
-
-template <class Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
 }
 
 // ---- a single-hit board --------------------------------------------------------------------------

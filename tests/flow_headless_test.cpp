@@ -9,19 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "ads/register_types.hpp"
-#include "core/register_types.hpp"
-#include "core/scene_checks.hpp"
-#include "platform/registry.hpp"
 #include "platform/save_codec.hpp"
 #include "platform/scene_loader.hpp"
-#include "scene/register_types.hpp"
+#include "support/case_name.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 
 using nlohmann::json;
+using testing_support::case_name;
 using testing_support::ProcessResult;
-using testing_support::run_escape;
+using testing_support::run_headless;
 using testing_support::state_lines;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
@@ -29,16 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path flow_scene = fs::path(ESCAPE_TEST_DATA) / "flow_scene.json";
-
-// Before any component exists (registering again later would swap tables under live ones).
-const bool registered = [] {
-    auto& r = platform::registry();
-    if (!r.find("Global")) core::register_types(r);
-    if (!r.find("Bg_Enter")) scene::register_types(r);
-    if (!r.find("VantorAds")) ads::register_types(r);
-    core::register_scene_checks();
-    return true;
-}();
 
 // A game under way: a clue seen, an object taken, coins.
 platform::SaveRecord game_under_way() {
@@ -109,8 +96,7 @@ TEST_P(Flow, TitleToRoomTwoAndBack) {
     const fs::path script = dir.path() / "flow.txt";
     std::ofstream(script) << flow_script(c.title_button, c.under_way);
 
-    const ProcessResult r = run_escape("--headless --scene " + flow_scene.string() + " --content " + ESCAPE_CONTENT_DIR +
-                                       " --save-dir " + save_dir.string() + " --script " + script.string());
+    const ProcessResult r = run_headless(flow_scene, save_dir, script);
     ASSERT_EQ(r.code, 0) << r.out;
 
     const std::vector<json> states = state_lines(r.out);
@@ -143,10 +129,6 @@ TEST_P(Flow, TitleToRoomTwoAndBack) {
     EXPECT_EQ(collected, c.collected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, Flow, ::testing::ValuesIn(flow_cases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Rooms, Flow, ::testing::ValuesIn(flow_cases), case_name<FlowCase>);
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "core/scene_checks.hpp"
 #include "core/state_json.hpp"
 #include "platform/scene_loader.hpp"
+#include "support/case_name.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 
 using core::Global;
 using platform::GameObject;
+using testing_support::case_name;
 using testing_support::GameRun;
 using testing_support::ProcessResult;
 using testing_support::run_escape;
@@ -50,6 +52,7 @@ TEST(GameSceneCheck, TheSkeletonSceneHasEverything) {
 }
 
 TEST(GameSceneCheck, TheFixtureSceneFileValidates) {
+    testing_support::register_scene_layers();
     core::register_scene_checks();
     core::register_scene_checks();  // once is once, however often asked
     const platform::LoadResult r = platform::validate_scene(fixture_scene, fixture_scene.parent_path());
@@ -129,11 +132,7 @@ TEST_P(GameSceneFault, IsReportedWithItsPath) {
     EXPECT_EQ(errors[0], GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, GameSceneFault, ::testing::ValuesIn(fault_cases), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Faults, GameSceneFault, ::testing::ValuesIn(fault_cases), case_name<FaultCase>);
 
 TEST(GameSceneCheck, TheGameManagerBelongsOnTheRoot) {
     auto inner = testing_support::build_game_scene();
@@ -156,11 +155,14 @@ TEST(HeadlessState, TheFixtureScenePrintsTheStateStartUpLeaves) {
     ASSERT_EQ(states.size(), 1u);
     const nlohmann::json& printed = states[0];
 
-    // The same scene file started here, in this process.
+    // The same scene file and settings started here, in this process.
     TempDir here;
+    GameRun run(here.path());  // registers the script types the scene names
+    std::string error;
+    ASSERT_TRUE(run.settings.load_file(fs::path(ESCAPE_CONTENT_DIR) / "settings.json", error)) << error;
+    run.settings.apply_environment();  // as the binary does
     platform::LoadResult loaded = platform::load_scene(fixture_scene, fixture_scene.parent_path());
     ASSERT_TRUE(loaded.ok()) << joined(loaded.errors);
-    GameRun run(here.path());
     run.start(std::move(loaded.root));
     run.step();
     EXPECT_EQ(printed, nlohmann::json::parse(core::state_json()));

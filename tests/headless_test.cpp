@@ -1,11 +1,12 @@
 // The headless front-end: script commands on a small world, and the escape binary's exit codes,
-// screenshots and output on the demo scene (tests/data/demo_scene.json).
+// screenshots and output on the shipped game.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -178,7 +179,7 @@ struct BinaryTest : ::testing::Test {
 
 TEST_F(BinaryTest, ExitCodes) {
     EXPECT_EQ(run_escape(common() + " --script " + script("wait 0.1\n")).code, 0);
-    EXPECT_EQ(run_escape(common() + " --script " + script("expect chest inactive\n")).code, 1);
+    EXPECT_EQ(run_escape(common() + " --script " + script("expect /Title inactive\n")).code, 1);
     EXPECT_EQ(run_escape(common() + " --script " + script("click no_such_thing\n")).code, 1);
     EXPECT_EQ(run_escape(common() + " --no-such-flag").code, 2);
     EXPECT_EQ(run_escape(common() + " --platform dreamcast").code, 2);
@@ -191,33 +192,32 @@ TEST_F(BinaryTest, ExitCodes) {
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
-TEST_F(BinaryTest, ScreenshotShowsTheDemoRoomAndTheClickedChest) {
-    const std::string demo = std::string(ESCAPE_TEST_DATA) + "/demo_scene.json";
-    const ProcessResult r = run_escape(common() + " --scene " + demo +
-                                       " --script " + script("screenshot before\nclick chest\nwait 0.1\nscreenshot during\n"));
-    ASSERT_EQ(r.code, 0);
-    auto before = load_png(dir / "before.png");
-    auto during = load_png(dir / "during.png");
-    ASSERT_TRUE(before && during);
-    ASSERT_EQ(before->width, 1600);
-    ASSERT_EQ(before->height, 720);
+TEST_F(BinaryTest, ScreenshotShowsTheRoomAndAClickedDrawer) {
+    const ProcessResult r = run_escape(common() + " --script " +
+                                       script("click /Title/Play_Page/Play\nwait 0.5\nclick /Title/inst/start\nwait 1.0\n"
+                                              "screenshot closed\nclick /Bg1/door2\nwait 3.2\nscreenshot open\n"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto closed = load_png(dir / "closed.png");
+    auto open = load_png(dir / "open.png");
+    auto room = load_png(fs::path(ESCAPE_CONTENT_DIR) / "art/rooms/room1.png");
+    ASSERT_TRUE(closed && open && room);
+    ASSERT_EQ(closed->width, 1600);
+    ASSERT_EQ(closed->height, 720);
     auto px = [](const Image& img, int x, int y) {
         const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
-    // The window's moon (pale yellow), the floor (brown), the chest's gold lock plate.
-    auto moon = px(*before, 1300, 175);
-    EXPECT_GT(moon[0], 220);
-    EXPECT_GT(moon[2], 160);
-    auto floor = px(*before, 100, 690);
-    EXPECT_GT(floor[0], floor[2] + 20);
-    auto plate = px(*before, 750, 555);
-    EXPECT_GT(plate[0], 180);
-    EXPECT_GT(plate[1], 150);
-    EXPECT_LT(plate[2], 120);
-    // Mid-bounce the chest is turned, so the plate is elsewhere while the moon stays put.
-    EXPECT_NE(px(*during, 750, 555), plate);
-    EXPECT_EQ(px(*during, 1300, 175), moon);
+    auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::abs(a[i] - b[i]) > 3) return false;
+        return true;
+    };
+    // A bare patch of workshop wall is the room picture itself, before and after the click.
+    const std::array<int, 3> wall = px(*room, 640, 200);
+    EXPECT_TRUE(near(px(*closed, 640, 200), wall));
+    EXPECT_TRUE(near(px(*open, 640, 200), wall));
+    // The drawer front slides away from the left end of its opening.
+    EXPECT_FALSE(near(px(*closed, 350, 485), px(*open, 350, 485)));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // of every kind passes without a line, and each fault in the table gives exactly its one line.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +24,7 @@
 #include "scene/Zoom_Touch.hpp"
 #include "scene/box_add.hpp"
 #include "scene/interaction_checks.hpp"
+#include "support/case_name.hpp"
 #include "support/drop_fixture.hpp"
 #include "support/inventory_fixture.hpp"
 #include "support/zoom_fixture.hpp"
@@ -32,6 +32,7 @@
 using core::Global;
 using platform::GameObject;
 using testing_support::BoardSpec;
+using testing_support::case_name;
 
 namespace {
 
@@ -418,10 +419,6 @@ TEST_P(InteractionFault, IsReportedAsOneLine) {
     EXPECT_EQ(lines.warnings, c.warning ? expected : none);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, InteractionFault, ::testing::ValuesIn(fault_cases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Faults, InteractionFault, ::testing::ValuesIn(fault_cases), case_name<FaultCase>);
 
 }  // namespace

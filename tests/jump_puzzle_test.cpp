@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "puzzles/Swap_Puzzle2.hpp"
 #include "puzzles/Swap_Puzzle2_checks.hpp"
 #include "scene/Property.hpp"
+#include "support/case_name.hpp"
 #include "support/game_fixture.hpp"
 #include "support/jump_fixture.hpp"
 #include "support/jump_solver.hpp"
@@ -33,14 +33,6 @@ namespace {
 constexpr float frame = GameRun::frame;
 constexpr int cells = Swap_Puzzle2::total_objects;
 constexpr int rest_order = 10;
-
-template <class Case>
-std::string named(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
 
 // One run with the jump board open in its view.
 struct JumpGame {
@@ -157,7 +149,7 @@ const MoveCase move_cases[] = {
     {"refused for cell 7, which never moves", {4}, 7, 4, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Jump, JumpMove, ::testing::ValuesIn(move_cases), named<MoveCase>);
+INSTANTIATE_TEST_SUITE_P(Jump, JumpMove, ::testing::ValuesIn(move_cases), case_name<MoveCase>);
 
 TEST(JumpPuzzle, APressWhileAJumpRunsIsIgnored) {
     JumpGame game({1, 5, 11});
@@ -203,7 +195,7 @@ const GlowCase glow_cases[] = {
     {"an empty cell with nothing selected lights nothing", {11, 20}, {11}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Jump, JumpGlow, ::testing::ValuesIn(glow_cases), named<GlowCase>);
+INSTANTIATE_TEST_SUITE_P(Jump, JumpGlow, ::testing::ValuesIn(glow_cases), case_name<GlowCase>);
 
 TEST(JumpPuzzle, AnotherPieceTakesTheSelectionAtOnce) {
     JumpGame game({11, 15, 20});
@@ -311,7 +303,7 @@ const SkipCase skip_cases[] = {
     {"with one coin too few", 9, false, 9},
 };
 
-INSTANTIATE_TEST_SUITE_P(Jump, JumpSkip, ::testing::ValuesIn(skip_cases), named<SkipCase>);
+INSTANTIATE_TEST_SUITE_P(Jump, JumpSkip, ::testing::ValuesIn(skip_cases), case_name<SkipCase>);
 
 TEST(JumpPuzzle, NoSkipButtonWhenTheSceneTurnsItOff) {
     JumpGame game(jump_start_cells,
@@ -368,7 +360,7 @@ TEST_P(JumpReset, ClosingRestoresTheStartCoveringKeepsTheBoard) {
 
 const ResetCase reset_cases[] = {{"closed with the close button", true}, {"covered by an inner view", false}};
 
-INSTANTIATE_TEST_SUITE_P(Jump, JumpReset, ::testing::ValuesIn(reset_cases), named<ResetCase>);
+INSTANTIATE_TEST_SUITE_P(Jump, JumpReset, ::testing::ValuesIn(reset_cases), case_name<ResetCase>);
 
 // ---- what `escape validate` reports ------------------------------------------------------------
 
@@ -404,7 +396,7 @@ const CheckCase check_cases[] = {
     {"a start that can never come down to one piece", {4, 10}, {}, {}, {"cells 1, 5, 6 can never move"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Jump, JumpChecks, ::testing::ValuesIn(check_cases), named<CheckCase>);
+INSTANTIATE_TEST_SUITE_P(Jump, JumpChecks, ::testing::ValuesIn(check_cases), case_name<CheckCase>);
 
 // ---- the game's jump tables, searched ------------------------------------------------------------
 

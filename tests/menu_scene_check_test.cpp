@@ -9,6 +9,7 @@
 #include "core/scene_checks.hpp"
 #include "scene/Custom_Script.hpp"
 #include "scene/Property.hpp"
+#include "support/case_name.hpp"
 #include "support/menu_fixture.hpp"
 
 using platform::GameObject;
@@ -68,10 +69,6 @@ TEST_P(MenuSceneFault, IsReportedWithItsPath) {
     EXPECT_EQ(check(*scene), std::vector<std::string>{GetParam().line});
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, MenuSceneFault, ::testing::ValuesIn(fault_cases), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Faults, MenuSceneFault, ::testing::ValuesIn(fault_cases), testing_support::case_name<FaultCase>);
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -16,6 +15,8 @@
 #include "platform/registry.hpp"
 #include "puzzles/move_puzzle1.hpp"
 #include "puzzles/move_puzzle1_checks.hpp"
+#include "support/case_name.hpp"
+#include "support/expect_near.hpp"
 #include "support/menu_fixture.hpp"
 #include "support/move_puzzle_fixture.hpp"
 #include "support/move_puzzle_solver.hpp"
@@ -29,25 +30,11 @@ using namespace testing_support;
 
 namespace {
 
-template <class Case>
-std::string named(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
-
 int frames(double seconds) { return int(std::lround(seconds / GameRun::frame)); }
 
 int plays(const GameRun& run, const std::string& sound) {
     const std::vector<std::string> log = run.audio_log();
     return int(std::count(log.begin(), log.end(), "play " + sound));
-}
-
-void expect_near(const Vec3& got, const Vec3& want, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, 1e-3) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-3) << what;
-    EXPECT_NEAR(got.z, want.z, 1e-3) << what;
 }
 
 // Every piece stands where its cell lies.
@@ -102,7 +89,7 @@ const PressCase press_cases[] = {
     {"btn2 five times is back at rest", {2, 2, 2, 2, 2}, {1, 2, 3, 4, 5, 6, 7}, {2, 2, 2, 2, 1, 1, 2}},
 };
 
-INSTANTIATE_TEST_SUITE_P(SlidePress, SlidePress, ::testing::ValuesIn(press_cases), named<PressCase>);
+INSTANTIATE_TEST_SUITE_P(SlidePress, SlidePress, ::testing::ValuesIn(press_cases), case_name<PressCase>);
 
 TEST(SlidePress, PreparesPiecesAndButtonsWhenTheViewFirstOpens) {
     SlideGame game;
@@ -202,7 +189,7 @@ const RefusedCase refused_cases[] = {
     {"a button while input is off", "btn1", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(SlideRefused, SlideRefused, ::testing::ValuesIn(refused_cases), named<RefusedCase>);
+INSTANTIATE_TEST_SUITE_P(SlideRefused, SlideRefused, ::testing::ValuesIn(refused_cases), case_name<RefusedCase>);
 
 // ---- the win test ----------------------------------------------------------------------------------
 
@@ -277,7 +264,7 @@ const CheckCase check_cases[] = {
     {"hint not seen", false, true, "Please Watch Hint....6"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SlideRefusedWin, SlideRefusedWin, ::testing::ValuesIn(check_cases), named<CheckCase>);
+INSTANTIATE_TEST_SUITE_P(SlideRefusedWin, SlideRefusedWin, ::testing::ValuesIn(check_cases), case_name<CheckCase>);
 
 // ---- skip ------------------------------------------------------------------------------------------
 
@@ -328,7 +315,7 @@ const SkipCase skip_cases[] = {
     {"one coin short", 1, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(SlideSkipPay, SlideSkipPay, ::testing::ValuesIn(skip_cases), named<SkipCase>);
+INSTANTIATE_TEST_SUITE_P(SlideSkipPay, SlideSkipPay, ::testing::ValuesIn(skip_cases), case_name<SkipCase>);
 
 // ---- reset -----------------------------------------------------------------------------------------
 
@@ -377,7 +364,7 @@ const ResetCase reset_cases[] = {
     {"clue book over it", Leave::book, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(SlideReset, SlideReset, ::testing::ValuesIn(reset_cases), named<ResetCase>);
+INSTANTIATE_TEST_SUITE_P(SlideReset, SlideReset, ::testing::ValuesIn(reset_cases), case_name<ResetCase>);
 
 // Closing mid-slide: the slides in flight must not carry the pieces off their rest cells.
 TEST(SlideReset, ClosingWhileSlidingLeavesPiecesAtRest) {
@@ -429,7 +416,7 @@ const SceneCase scene_cases[] = {
     {"not on a zoom view", [](GameObject& v) { v.set_name("slide_view"); }, "zoom view"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SlideScene, SlideScene, ::testing::ValuesIn(scene_cases), named<SceneCase>);
+INSTANTIATE_TEST_SUITE_P(SlideScene, SlideScene, ::testing::ValuesIn(scene_cases), case_name<SceneCase>);
 
 // ---- the start arrangement's solution ----------------------------------------------------------------
 

@@ -12,7 +12,7 @@
 #include "support/game_fixture.hpp"
 
 using nlohmann::json;
-using testing_support::run_escape;
+using testing_support::run_headless;
 using testing_support::state_lines;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
@@ -29,8 +29,7 @@ struct Outcome {
 Outcome play(const TempDir& dir, const std::string& script_text, const std::string& flags = "") {
     const fs::path script = dir.path() / "script.txt";
     std::ofstream(script) << script_text << "state\n";
-    const auto r = run_escape("--headless --scene " + puzzle_scene.string() + " --content " + ESCAPE_CONTENT_DIR +
-                              " --save-dir " + (dir.path() / "save").string() + " --script " + script.string() + " " + flags);
+    const auto r = run_headless(puzzle_scene, dir.path() / "save", script, flags);
     const auto states = state_lines(r.out);
     return {r.code, states.empty() ? json() : states.back()};
 }

@@ -12,19 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "ads/register_types.hpp"
-#include "core/register_types.hpp"
-#include "core/scene_checks.hpp"
-#include "platform/registry.hpp"
 #include "platform/save_codec.hpp"
 #include "platform/scene_loader.hpp"
-#include "scene/register_types.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 
 using nlohmann::json;
 using testing_support::ProcessResult;
-using testing_support::run_escape;
+using testing_support::run_headless;
 using testing_support::state_lines;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
@@ -32,16 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path play_scene = fs::path(ESCAPE_TEST_DATA) / "play_scene.json";
-
-// Before any component exists (registering again later would swap tables under live ones).
-const bool registered = [] {
-    auto& r = platform::registry();
-    if (!r.find("Global")) core::register_types(r);
-    if (!r.find("Bg_Enter")) scene::register_types(r);
-    if (!r.find("VantorAds")) ads::register_types(r);
-    core::register_scene_checks();
-    return true;
-}();
 
 // One step of the run: its commands, then its state line and its screenshot `name`.
 struct Step {
@@ -126,9 +111,7 @@ TEST(PlayScene, CollectUnlockZoomAndClose) {
     const fs::path script = dir.path() / "play.txt";
     std::ofstream(script) << play_script();
 
-    const ProcessResult r = run_escape("--headless --scene " + play_scene.string() + " --content " + ESCAPE_CONTENT_DIR +
-                                       " --save-dir " + save_dir.string() + " --screenshots " + shots.string() +
-                                       " --script " + script.string());
+    const ProcessResult r = run_headless(play_scene, save_dir, script, "--screenshots " + shots.string());
     ASSERT_EQ(r.code, 0) << r.out;
 
     const std::vector<json> states = state_lines(r.out);

@@ -22,7 +22,7 @@
 
 using nlohmann::json;
 using testing_support::ProcessResult;
-using testing_support::run_escape;
+using testing_support::run_headless;
 using testing_support::state_lines;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
@@ -167,9 +167,7 @@ TEST(PuzzleScene, SolvesEachPuzzleAndSkipsOneForCoins) {
         std::ofstream s(script);
         for (const Step& step : steps()) s << step.commands << "state\n";
     }
-    const ProcessResult r = run_escape("--headless --scene " + puzzle_scene.string() + " --content " +
-                                       ESCAPE_CONTENT_DIR + " --save-dir " + (dir.path() / "save").string() +
-                                       " --script " + script.string());
+    const ProcessResult r = run_headless(puzzle_scene, dir.path() / "save", script);
     ASSERT_EQ(r.code, 0) << r.out;
 
     const std::vector<json> states = state_lines(r.out);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +18,8 @@
 #include "scene/Bg_Enter.hpp"
 #include "scene/Bgmove.hpp"
 #include "scene/room_checks.hpp"
+#include "support/case_name.hpp"
+#include "support/expect_near.hpp"
 #include "support/rooms_fixture.hpp"
 
 using core::Global;
@@ -26,7 +27,9 @@ using platform::GameObject;
 using platform::RunningPlatform;
 using platform::Vec3;
 using scene::Bgmove;
+using testing_support::case_name;
 using testing_support::click_on;
+using testing_support::expect_near;
 using testing_support::GameRun;
 using testing_support::GameSetup;
 using testing_support::press_on;
@@ -68,17 +71,7 @@ std::vector<int> active_rooms(GameRun& run) {
 }
 
 void expect_scale(GameObject& object, Vec3 scale) {
-    EXPECT_NEAR(object.local_scale.x, scale.x, 1e-3) << object.path();
-    EXPECT_NEAR(object.local_scale.y, scale.y, 1e-3) << object.path();
-    EXPECT_NEAR(object.local_scale.z, scale.z, 1e-3) << object.path();
-}
-
-// Test names from the cases' descriptions.
-template <class Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
+    expect_near(object.local_scale, scale, object.path());
 }
 
 // ---- switching rooms -------------------------------------------------------------------------

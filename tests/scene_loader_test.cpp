@@ -13,6 +13,7 @@
 #include "platform/registry.hpp"
 #include "platform/scene_loader.hpp"
 #include "platform/world.hpp"
+#include "support/case_name.hpp"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -228,11 +229,7 @@ TEST_P(BadSceneTest, NamesFileObjectAndField) {
     EXPECT_FALSE(r.ok());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, BadSceneTest, ::testing::ValuesIn(bad_scenes), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Faults, BadSceneTest, ::testing::ValuesIn(bad_scenes), testing_support::case_name<BadScene>);
 
 TEST_F(SceneFiles, ReportsEveryFaultNotJustTheFirst) {
     const LoadResult r = load(R"({"name": "root", "children": [

@@ -1,7 +1,6 @@
 // What `escape validate` requires of a scene for the screen capture and the more-games tiles.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "platform/button.hpp"
 #include "services/MyScreenShot.hpp"
 #include "services/service_checks.hpp"
+#include "support/case_name.hpp"
 #include "support/services_fixture.hpp"
 
 using platform::GameObject;
@@ -82,10 +82,6 @@ TEST_P(ServiceSceneFault, IsReportedWithItsPath) {
     EXPECT_EQ(report.warnings, c.warning ? line : std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ServiceSceneFault, ::testing::ValuesIn(fault_cases), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Faults, ServiceSceneFault, ::testing::ValuesIn(fault_cases), testing_support::case_name<FaultCase>);
 
 }  // namespace

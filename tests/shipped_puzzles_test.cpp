@@ -56,19 +56,14 @@ constexpr int start_coins = 1000;  // the fixture's testing build
 
 const fs::path content = ESCAPE_CONTENT_DIR;
 
-std::string read_text(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string solve_lines(int zoom) {
-    return read_text(content / "walkthrough" / "solve" / ("zoom" + std::to_string(zoom) + ".txt"));
+    return testing_support::read_bytes(content / "walkthrough" / "solve" / ("zoom" + std::to_string(zoom) + ".txt"));
 }
 
-// The dial lock needs the dial knob, object 5, and uses it up.
-constexpr int knob = 5, knob_zoom = 13;
+// The dial lock needs the dial knob, object 5, and uses it up; the bookcase panel's exchange board
+// needs the oil can, object 4, held.
+constexpr int knob = 5, knob_zoom = 13, oil_can = 4;
+constexpr int held_objects[] = {knob, oil_can};
 
 json& child_named(json& object, std::string_view name) {
     for (json& child : object["children"])
@@ -91,19 +86,25 @@ void add_object_pictures(json& holder) {
 }
 
 // The puzzle fixture with the shipped views under its zoom container (its own views dropped),
-// a room hotspot for each, every view's hint seen on entering the room and the dial knob lying
-// in the room (the fixture's object 1 renamed).
+// a room hotspot for each, every view's hint seen on entering the room and the objects the views
+// need lying in the room (copies of the fixture's object 1).
 json shipped_scene() {
-    json scene = json::parse(read_text(fs::path(ESCAPE_TEST_DATA) / "puzzle_scene.json"));
+    json scene = json::parse(testing_support::read_bytes(fs::path(ESCAPE_TEST_DATA) / "puzzle_scene.json"));
     json& global = scene["components"][0];
     global["Zoom_Touch"] = "/Bg1/zoom" + std::to_string(first_zoom);
     global["total_progress_count"] = last_zoom - first_zoom + 1;
     for (json& child : scene["children"]) {
         if (child["name"] == "Bg1") {
             json hotspot = child_named(child, "zoom2");
-            json knob_object = child_named(child, "obj1");
-            knob_object["name"] = "obj" + std::to_string(knob);
-            child["children"] = json::array({knob_object});
+            const json object1 = child_named(child, "obj1");
+            child["children"] = json::array();
+            for (const int n : held_objects) {
+                json object = object1;
+                object["name"] = "obj" + std::to_string(n);
+                object["transform"]["position"][0] = object1["transform"]["position"][0].get<int>() +
+                                                     150 * int(child["children"].size());
+                child["children"].push_back(object);
+            }
             std::string seen;
             for (int n = first_zoom; n <= last_zoom; ++n) {
                 const int i = n - first_zoom;
@@ -160,13 +161,14 @@ TEST_P(ShippedPuzzleSolve, SolveLinesOpenTheView) {
     const std::string view = "/zoom_container/zoom" + std::to_string(zoom);
     TempDir dir;
     const fs::path script = dir.path() / "solve.txt";
-    std::ofstream(script) << "click /Title/Play_Page/Play\nwait 0.1\nclick /Bg1/obj" << knob << "\nwait 1\n"
-                          << "click /Bg1/zoom" << zoom << "\nwait 0.3\nexpect " << view << " active\n"
-                          << "state\n"
-                          << solve_lines(zoom) << "wait 1.5\nexpect " << view << " inactive\nstate\n";
-    const auto r = testing_support::run_escape("--headless --scene " + write_scene(dir).string() + " --content " +
-                                               content.string() + " --save-dir " + (dir.path() / "save").string() +
-                                               " --script " + script.string());
+    std::ostringstream lines;
+    lines << "click /Title/Play_Page/Play\nwait 0.1\n";
+    for (const int n : held_objects) lines << "click /Bg1/obj" << n << "\nwait 1\n";
+    lines << "click /Bg1/zoom" << zoom << "\nwait 0.3\nexpect " << view << " active\n"
+          << "state\n"
+          << solve_lines(zoom) << "wait 1.5\nexpect " << view << " inactive\nstate\n";
+    std::ofstream(script) << lines.str();
+    const auto r = testing_support::run_headless(write_scene(dir), dir.path() / "save", script);
     ASSERT_EQ(r.code, 0) << r.out;
     const std::vector<json> states = testing_support::state_lines(r.out);
     ASSERT_EQ(states.size(), 2u) << r.out;

@@ -14,12 +14,14 @@
 #include "platform/settings.hpp"
 #include "platform/ui_image.hpp"
 #include "scene/Property.hpp"
+#include "support/case_name.hpp"
 #include "support/game_fixture.hpp"
 #include "support/menu_fixture.hpp"
 
 using core::Global;
 using platform::HostCall;
 using platform::RunningPlatform;
+using testing_support::case_name;
 using testing_support::counted_calls;
 using testing_support::GameRun;
 using testing_support::GameSetup;
@@ -43,13 +45,6 @@ std::vector<std::string> scripts(const GameRun& run) {
     for (const HostCall& c : run.host.calls())
         if (c.name == "eval_script") out.push_back(c.args.at(0));
     return out;
-}
-
-template <class Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
 }
 
 struct MenuTest : ::testing::Test {

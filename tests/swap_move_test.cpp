@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -19,6 +18,7 @@
 #include "platform/world.hpp"
 #include "puzzles/Swap_Move.hpp"
 #include "puzzles/swap_move_checks.hpp"
+#include "support/case_name.hpp"
 #include "support/puzzle_fixture.hpp"
 #include "support/rooms_fixture.hpp"
 #include "support/swap_move_solver.hpp"
@@ -130,14 +130,6 @@ const std::optional<std::vector<SwapMoveAction>>& free_mode_solution() {
     return solution;
 }
 
-template <class Case>
-std::string named(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
-
 // ---- presses: swaps and refusals in both modes --------------------------------------------------
 
 struct PressCase {
@@ -200,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"hole_mode_hole_not_a_neighbour", true, {3}, {1, 3}, rest_cells(), refused_pair, 0, 1},
         PressCase{"hole_mode_second_piece_not_a_hole", true, {3}, {2, 1}, rest_cells(), refused_pair, 0, 1},
         PressCase{"hole_mode_selected_pressed_again", true, {3}, {4, 4}, rest_cells(), refused_pair, 0, 1}),
-    named<PressCase>);
+    case_name<PressCase>);
 
 // ---- the swap step on the clock ------------------------------------------------------------------
 
@@ -426,7 +418,7 @@ TEST_P(SwapMoveSkip, PaysAndSolvesOnlyWithEnoughCoins) {
 INSTANTIATE_TEST_SUITE_P(Table, SwapMoveSkip,
                          ::testing::Values(SkipCase{"exactly_enough", 10, true, 0},
                                            SkipCase{"one_too_few", 9, false, 9}),
-                         named<SkipCase>);
+                         case_name<SkipCase>);
 
 // ---- reset ---------------------------------------------------------------------------------------
 
@@ -519,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"missing_view_button", {"view"}, false, {"view button"}, {}},
                       CheckCase{"view_button_without_collider", {"view", "view collider"}, false, {"BoxCollider"}, {}},
                       CheckCase{"hole_mode_without_holes", {}, true, {}, {"only the rotation moves pieces"}}),
-    named<CheckCase>);
+    case_name<CheckCase>);
 
 // ---- what the game's tables make reachable -------------------------------------------------------
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/world.hpp"
 #include "puzzles/Swap_All_in_One.hpp"
 #include "puzzles/Swap_All_in_One_checks.hpp"
+#include "support/case_name.hpp"
 #include "support/puzzle_fixture.hpp"
 #include "support/rooms_fixture.hpp"
 #include "support/swap_fixture.hpp"
@@ -101,14 +101,6 @@ std::vector<int> with(std::vector<int> cells, std::initializer_list<std::pair<in
     return cells;
 }
 
-template <class Case>
-std::string named(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
-
 // Answers no case below reaches, so the table sees moves, not successes.
 constexpr const char* unreached = "9,8,7,6,5,4,3,2,1,";
 constexpr const char* multi_unreached = "7,6,5,4,3,2,1";
@@ -188,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"multi_another_piece_takes_the_selection", multi(), {1, 2}, rest_cells(), {"clk_snd", "clk_snd"}, 2, 0, 1},
         MoveCase{"multi_filled_onto_filled_is_a_new_selection", multi(), {5, 6, 9},
                  with(rest_cells(), {{6, 9}, {9, 6}}), {"clk_snd", "clk_snd", "move_btn_snd"}, 6, 0, 5}),
-    named<MoveCase>);
+    case_name<MoveCase>);
 
 // ---- timing --------------------------------------------------------------------------------------
 
@@ -243,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"multi_one_second",
                                  {.how_many_empty = 2, .answer = multi_unreached, .move_duration = 1.0f}, {5}, 8, 5, 8,
                                  false}),
-    named<TimingCase>);
+    case_name<TimingCase>);
 
 TEST(SwapTiming, RefusedSlideReopensAfterPointTwo) {
     for (const SwapBoard& board : {sliding(), multi()}) {
@@ -339,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         WinCase{"short_answer_covering_check_value_only", tagged("2,1", {}, 2), {1, 2}, true, {1, 2}},
         WinCase{"empty_answer_never_solves", exchange(""), {1, 2}, false, {}},
         WinCase{"multi_two_moves_one_selection", multi("1,2,3,4,5,6,9"), {7, 8, 9}, true, {1, 2, 3, 4, 5, 6, 7}}),
-    named<WinCase>);
+    case_name<WinCase>);
 
 // The sliding board played the way the solver found.
 TEST(SwapWin, SlidingStartIsSolvedByTheShortestWay) {
@@ -423,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"hint_unseen", false, false, "", false, "TruePlease Watch Hint....6"},
                       GateCase{"self_puzzle_needs_no_hint", false, true, "obj5", true, ""},
                       GateCase{"condition_unmet", true, false, "obj5", false, "FalsePlease Watch Hint....6"}),
-    named<GateCase>);
+    case_name<GateCase>);
 
 TEST(SwapGlow, FirstCheckAfterTheHintLightsTheRightPieces) {
     SwapGame game(exchange("2,1,3,4,5,6,7,9,8"), false);
@@ -500,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResetCase{"multi_closed_with_a_selection", multi(), {7, 8}, Leave::close_button},
                       ResetCase{"multi_covered_by_an_inner_view", multi(), {7, 8}, Leave::inner_view},
                       ResetCase{"sliding_covered_by_an_inner_view", sliding(), {8}, Leave::inner_view}),
-    named<ResetCase>);
+    case_name<ResetCase>);
 
 // ---- spin, preview, trail ------------------------------------------------------------------------
 
@@ -638,7 +630,7 @@ INSTANTIATE_TEST_SUITE_P(
                       p.game_object().add_child("view");
                   },
                   "BoxCollider"}),
-    named<SceneCase>);
+    case_name<SceneCase>);
 
 TEST(SwapScene, MalformedDataRunsWithoutReadingPastItsEnd) {
     SwapBoard board = exchange("2,1");  // shorter than the nine pieces

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/audio.hpp"
+#include "support/game_fixture.hpp"
 
 namespace {
 
@@ -21,13 +21,6 @@ struct SynthRun {
     std::string errors;  // standard error
     std::string wav;     // output path
 };
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SynthSound : public ::testing::Test {
 protected:
@@ -53,7 +46,7 @@ protected:
                                     "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.errors = read_text(err);
+        run.errors = testing_support::read_bytes(err);
         return run;
     }
 

@@ -9,6 +9,7 @@
 #include "core/Global.hpp"
 #include "core/Title.hpp"
 #include "platform/log.hpp"
+#include "support/case_name.hpp"
 #include "support/game_fixture.hpp"
 #include "support/menu_fixture.hpp"
 
@@ -17,6 +18,7 @@ using core::Title;
 using platform::RunningPlatform;
 using platform::SaveRecord;
 using testing_support::call_title;
+using testing_support::case_name;
 using testing_support::GameRun;
 using testing_support::GameSetup;
 using testing_support::TempDir;
@@ -106,11 +108,7 @@ TEST_P(EnterGame, ShowsRoomOneAndKeepsOrClearsTheGame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Title, EnterGame, ::testing::ValuesIn(enter_cases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Title, EnterGame, ::testing::ValuesIn(enter_cases), case_name<EnterCase>);
 
 // ---- the Resume offer and the new-game alert ------------------------------------------------
 
@@ -154,11 +152,7 @@ TEST_P(ResumeOffer, FollowsTheSavedGameAndGatesTheInstructions) {
     EXPECT_TRUE(Title::alert_display);
 }
 
-INSTANTIATE_TEST_SUITE_P(Title, ResumeOffer, ::testing::ValuesIn(offer_cases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Title, ResumeOffer, ::testing::ValuesIn(offer_cases), case_name<OfferCase>);
 
 TEST_F(TitleTest, CancellingTheAlertKeepsThePlayPage) {
     GameRun run(dir.path());

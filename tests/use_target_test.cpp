@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,7 +15,9 @@
 #include "platform/tween.hpp"
 #include "scene/HitScript.hpp"
 #include "scene/Inventory_Script.hpp"
+#include "support/case_name.hpp"
 #include "support/drop_fixture.hpp"
+#include "support/expect_near.hpp"
 #include "support/inventory_fixture.hpp"
 
 using core::Global;
@@ -26,6 +27,9 @@ using scene::HitScript;
 using scene::Inventory_Script;
 using scene::MyEnum;
 using testing_support::BoardSpec;
+using testing_support::case_name;
+using testing_support::collider_on;
+using testing_support::expect_near;
 using testing_support::GameRun;
 using testing_support::picture_path;
 using testing_support::TempDir;
@@ -64,25 +68,7 @@ int plays(const GameRun& run, const std::string& sound) {
 
 bool sprite_on(GameRun& run, const std::string& path) { return run.at(path).get<platform::Sprite>()->enabled(); }
 
-bool collider_on(GameRun& run, const std::string& path) {
-    const platform::BoxCollider* box = run.at(path).get<platform::BoxCollider>();
-    return box && box->enabled();
-}
-
 bool exists(GameRun& run, const std::string& path) { return run.world.find(path) != nullptr; }
-
-void expect_near(Vec3 actual, Vec3 expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-3) << what;
-}
-
-template <class Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
 
 // ---- multi-hit boards ------------------------------------------------------------------------------
 

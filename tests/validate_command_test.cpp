@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/case_name.hpp"
+#include "support/game_fixture.hpp"
 
 extern char** environ;
 
@@ -21,13 +23,6 @@ struct Outcome {
     int status = -1;
     std::string out, err;
 };
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs the front-end with `args` in `dir`, capturing both output streams.
 Outcome run_escape(const fs::path& dir, std::vector<std::string> args) {
@@ -49,8 +44,8 @@ Outcome run_escape(const fs::path& dir, std::vector<std::string> args) {
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    run.out = slurp(out);
-    run.err = slurp(err);
+    run.out = testing_support::read_bytes(out);
+    run.err = testing_support::read_bytes(err);
     return run;
 }
 
@@ -107,10 +102,6 @@ TEST_P(ValidateCommand, ExitStatusAndLines) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ValidateCommand, ::testing::ValuesIn(cases), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ValidateCommand, ::testing::ValuesIn(cases), testing_support::case_name<Case>);
 
 }  // namespace

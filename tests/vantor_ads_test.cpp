@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <functional>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "platform/log.hpp"
 #include "platform/scene_loader.hpp"
 #include "platform/tween.hpp"
+#include "support/case_name.hpp"
 #include "support/game_fixture.hpp"
 
 using core::Global;
@@ -28,6 +28,7 @@ using platform::AdFill;
 using platform::AdKind;
 using platform::RewardedOutcome;
 using platform::SimulatedAdNetworks;
+using testing_support::case_name;
 using testing_support::GameRun;
 using testing_support::GameSetup;
 using testing_support::TempDir;
@@ -91,14 +92,6 @@ private:
         return out;
     }
 };
-
-template <class Case>
-std::string named(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
 
 // The network states the cases are made of.
 void vantor_down(SimulatedAdNetworks& n) { n.vantor.init_failures = -1; }
@@ -186,7 +179,7 @@ const RewardedCase rewarded_cases[] = {
      {"vantor Rewarded_Android failed"}, 0, true, {"admob rewarded_interstitial", "admob rewarded"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(VantorAds, RewardedOrder, ::testing::ValuesIn(rewarded_cases), named<RewardedCase>);
+INSTANTIATE_TEST_SUITE_P(VantorAds, RewardedOrder, ::testing::ValuesIn(rewarded_cases), case_name<RewardedCase>);
 
 // Every end of a Vantor video pays; what is loaded next depends on how it ended.
 struct VantorEndCase {
@@ -217,7 +210,7 @@ const VantorEndCase vantor_end_cases[] = {
     {"other state", RewardedOutcome::unknown, rewarded_placement},
 };
 
-INSTANTIATE_TEST_SUITE_P(VantorAds, VantorEnd, ::testing::ValuesIn(vantor_end_cases), named<VantorEndCase>);
+INSTANTIATE_TEST_SUITE_P(VantorAds, VantorEnd, ::testing::ValuesIn(vantor_end_cases), case_name<VantorEndCase>);
 
 // A completed Vantor video loads the interstitial, not the next video: the second request finds
 // the placement empty, loads it and falls back to AdMob.
@@ -298,7 +291,7 @@ const InterstitialCase interstitial_cases[] = {
      {"vantor Interstitial_Android failed"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(VantorAds, InterstitialOrder, ::testing::ValuesIn(interstitial_cases), named<InterstitialCase>);
+INSTANTIATE_TEST_SUITE_P(VantorAds, InterstitialOrder, ::testing::ValuesIn(interstitial_cases), case_name<InterstitialCase>);
 
 // Closing an AdMob interstitial requests the next one; a Vantor one is loaded again.
 TEST(VantorAdsSequence, AnInterstitialIsReplacedOnceItHasShown) {
@@ -423,7 +416,7 @@ const AppOpenAgeCase app_open_age_cases[] = {
     {"a day old", std::chrono::hours(24), false},
 };
 
-INSTANTIATE_TEST_SUITE_P(VantorAds, AppOpenAge, ::testing::ValuesIn(app_open_age_cases), named<AppOpenAgeCase>);
+INSTANTIATE_TEST_SUITE_P(VantorAds, AppOpenAge, ::testing::ValuesIn(app_open_age_cases), case_name<AppOpenAgeCase>);
 
 // ---- start-up and retries ---------------------------------------------------------------------
 
@@ -562,7 +555,7 @@ const ToolCase tool_cases[] = {
     {"hooks that do nothing", {"ShowBannerAds", "RV_Closed"}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(VantorAds, AdTools, ::testing::ValuesIn(tool_cases), named<ToolCase>);
+INSTANTIATE_TEST_SUITE_P(VantorAds, AdTools, ::testing::ValuesIn(tool_cases), case_name<ToolCase>);
 
 }  // namespace
 
@@ -613,6 +606,6 @@ const SceneCheckCase scene_check_cases[] = {
      "/Rv_Ad_Alert: missing component Animation (needed by VantorAds)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(VantorAds, AdSceneCheck, ::testing::ValuesIn(scene_check_cases), named<SceneCheckCase>);
+INSTANTIATE_TEST_SUITE_P(VantorAds, AdSceneCheck, ::testing::ValuesIn(scene_check_cases), case_name<SceneCheckCase>);
 
 }  // namespace

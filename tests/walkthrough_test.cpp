@@ -35,15 +35,9 @@ json scene_global() {
     return {};
 }
 
-std::string read_text(const fs::path& file) {
-    std::ostringstream s;
-    s << std::ifstream(file).rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> error_lines(const fs::path& log) {
     std::vector<std::string> errors;
-    std::istringstream in(read_text(log));
+    std::istringstream in(testing_support::read_bytes(log));
     for (std::string line; std::getline(in, line);)
         if (line.rfind("[error]", 0) == 0) errors.push_back(line);
     return errors;
@@ -96,7 +90,9 @@ TEST_P(ShippedWalkthrough, EndsOnTheCompletionPageWithTheGameDone) {
         EXPECT_EQ(run.errors, std::vector<std::string>{}) << w.scripts[i];
         const std::vector<json> lines = state_lines(run.result.out);
         ASSERT_FALSE(lines.empty()) << w.scripts[i] << " printed no state";
-        if (i + 1 < w.scripts.size()) EXPECT_TRUE(lines.back().at("resume")) << "a game is under way at the cut";
+        if (i + 1 < w.scripts.size()) {
+            EXPECT_TRUE(lines.back().at("resume")) << "a game is under way at the cut";
+        }
         states.insert(states.end(), lines.begin(), lines.end());
     }
 
@@ -132,10 +128,10 @@ TEST(ShippedScene, ValidatesWithoutWarnings) {
     TempDir dir;
     const fs::path log = dir.path() / "log";
     const ProcessResult r = run_escape("validate " + (content / "scene.json").string(), log.string());
-    EXPECT_EQ(r.code, 0) << read_text(log);
+    EXPECT_EQ(r.code, 0) << testing_support::read_bytes(log);
     EXPECT_NE(r.out.find(": ok ("), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
-    EXPECT_EQ(read_text(log), "") << "no error or warning line";
+    EXPECT_EQ(testing_support::read_bytes(log), "") << "no error or warning line";
 }
 
 }  // namespace

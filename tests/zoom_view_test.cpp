@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <ostream>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "platform/log.hpp"
 #include "platform/particle_emitter.hpp"
 #include "platform/registry.hpp"
+#include "support/case_name.hpp"
 #include "support/game_fixture.hpp"
 #include "support/rooms_fixture.hpp"
 #include "support/zoom_fixture.hpp"
@@ -27,14 +27,6 @@ using platform::RunningPlatform;
 using namespace testing_support;
 
 namespace {
-
-template <class Case>
-std::string named(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
 
 // A run over the zoom scene, the scene first changed by `edit`.
 struct ZoomGame {
@@ -113,7 +105,7 @@ const ViewCase view_cases[] = {
      {"Bg1", arrow, note_object}, {bg, ibg, close_btn, view1, inner3}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Zoom, ViewState, ::testing::ValuesIn(view_cases), named<ViewCase>);
+INSTANTIATE_TEST_SUITE_P(Zoom, ViewState, ::testing::ValuesIn(view_cases), case_name<ViewCase>);
 
 // ---- what a click saves and refuses ------------------------------------------------------------------
 
@@ -150,7 +142,7 @@ const ClickCase click_cases[] = {
     {"end condition met", 4, nullptr, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Zoom, HotspotClick, ::testing::ValuesIn(click_cases), named<ClickCase>);
+INSTANTIATE_TEST_SUITE_P(Zoom, HotspotClick, ::testing::ValuesIn(click_cases), case_name<ClickCase>);
 
 // ---- the end condition -------------------------------------------------------------------------------
 
@@ -193,7 +185,7 @@ const EndCase end_cases[] = {
     {"own clues only half of it", "4,6", "seen4,obj9", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Zoom, EndCondition, ::testing::ValuesIn(end_cases), named<EndCase>);
+INSTANTIATE_TEST_SUITE_P(Zoom, EndCondition, ::testing::ValuesIn(end_cases), case_name<EndCase>);
 
 TEST(ZoomHotspot, FinishedSpotTakesNoFurtherClicks) {
     ZoomGame game;
@@ -301,7 +293,7 @@ const SolveCase solve_cases[] = {
     {"quick object shows at once", 3, 1.5f, true, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Zoom, Solving, ::testing::ValuesIn(solve_cases), named<SolveCase>);
+INSTANTIATE_TEST_SUITE_P(Zoom, Solving, ::testing::ValuesIn(solve_cases), case_name<SolveCase>);
 
 TEST(ZoomSolving, SolvedLookAppliesTheListsAndSurvivesARestart) {
     TempDir dir;
@@ -437,6 +429,6 @@ const CadenceCase cadence_cases[] = {
     {"negative count by its magnitude", RunningPlatform::android, -2, {2, 4, 6}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Zoom, SolveCadence, ::testing::ValuesIn(cadence_cases), named<CadenceCase>);
+INSTANTIATE_TEST_SUITE_P(Zoom, SolveCadence, ::testing::ValuesIn(cadence_cases), case_name<CadenceCase>);
 
 }  // namespace

@@ -11,14 +11,14 @@ declare -gA ESCAPE_DEP_GROUPS=(
   # Everything the CMake configure step looks for: compiler, SDL2, JSON, libcurl, art and font
   # sources, GoogleTest and Google Benchmark.
   [build]="cmake ninja-build g++ pkg-config libsdl2-dev nlohmann-json3-dev libcurl4-openssl-dev
-           librsvg2-bin pngquant libstb-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev"
+           librsvg2-bin pngquant fonttools libstb-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev"
   [play]="@build"
   # Save-format interop (Mono), libFuzzer and sanitizer runtimes (clang), windowed smoke tests
   # (a virtual X server, and xdotool / xprop to find the window and read its title and icon).
   [test]="@build mono-mcs mono-runtime clang libclang-rt-14-dev xvfb xauth xdotool x11-utils"
   # The web build (Emscripten), its local server and the browser that tests it. Some nodejs
   # builds bring npm themselves (and conflict with Debian's npm package).
-  [web]="emscripten chromium nodejs$(command -v npm >/dev/null || echo ' npm')"
+  [web]="emscripten vorbis-tools chromium nodejs$(command -v npm >/dev/null || echo ' npm')"
 )
 
 # Prints the packages of the groups, each once, in order.

@@ -16,6 +16,7 @@ const types = {
   ".png": "image/png",
   ".svg": "image/svg+xml",
   ".wav": "audio/wav",
+  ".ogg": "audio/ogg",
   ".ttf": "font/ttf",
   ".ico": "image/x-icon",
 };

@@ -2,10 +2,10 @@
 //   node tools/web_measure.mjs OUTDIR [RUNS]
 // Serves OUTDIR with tools/serve_web.mjs and opens index.html in headless chromium, each run in a
 // fresh profile (empty cache). Prints, as medians over RUNS (default 5), when the page's steps
-// ended, in ms from navigation: escape.js and escape.wasm arrived, the module ran main
-// ("escape:runtime" mark), the content was in the file system ("escape:content"), the title
-// was drawn and input accepted ("escape:ready"); and the gzip -9 size of every file fetched
-// until two seconds after ready, by kind.
+// ended, in ms from navigation: escape.js, escape.wasm and the content (files.pack) arrived, the
+// module ran main ("escape:runtime" mark), the content was in the file system ("escape:content"),
+// the title was drawn and input accepted ("escape:ready"); and the gzip -9 size of every file
+// fetched until two seconds after ready, by kind.
 // playwright-core comes from tests/web/node_modules (npm ci there), or $PLAYWRIGHT_CORE.
 import { spawn } from 'node:child_process';
 import path from 'node:path';
@@ -45,6 +45,7 @@ function timeline() {
     'escape.js arrived': ended('/escape.js'),
     'escape.wasm arrived': ended('/escape.wasm'),
     'first content request': Math.min(...content.map((r) => r.startTime)),
+    'files.pack arrived': ended('/files.pack'),
     'last content arrived': Math.max(...content.map((r) => r.responseEnd)),
     'main ran (escape:runtime)': at('escape:runtime'),
     'content in files (escape:content)': at('escape:content'),

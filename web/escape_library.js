@@ -5,14 +5,15 @@
 var EscapeLibrary = {
   $escape__deps: ["$FS"],
   // The library's values are written out as text; the tables are made when the module runs.
-  $escape__postset: "escape.textures = new Map(); escape.clips = new Map(); escape.fetches = new Map(); " +
-                    "escape.missing = new Set();",
+  $escape__postset: "escape.textures = new Map(); escape.clips = new Map(); escape.decoded = new Map(); " +
+                    "escape.fetches = new Map(); escape.missing = new Set();",
   $escape: {
     textures: null,        // id -> {canvas, tints: Map("r,g,b" -> canvas)}
     capture: null,         // canvas that off-screen frames are drawn into
     audio: null,           // AudioContext, made on the first sound
     audioPaused: false,
-    clips: null,           // id -> AudioBuffer
+    clips: null,           // id -> AudioBuffer, or a promise of one (null: it cannot be decoded)
+    decoded: null,         // sound file path -> the page's promise of its decoded AudioBuffer
     voices: [],            // by player slot: {source, gain, playing}
     fetches: null,         // client pointer -> Set of AbortControllers
     syncBusy: false,
@@ -51,6 +52,30 @@ var EscapeLibrary = {
           escape.flush();
         }
       });
+    },
+
+    // A WAV without samples in place of a sound the page decodes: the game finds its sound file,
+    // and the sound plays from the page's copy (the format here is never used).
+    soundStub: function() {
+      var channels = 1, rate = 44100;
+      var view = new DataView(new ArrayBuffer(44));
+      var tag = function(at, text) {
+        for (var i = 0; i < 4; ++i) view.setUint8(at + i, text.charCodeAt(i));
+      };
+      tag(0, "RIFF");
+      view.setUint32(4, 36, true);
+      tag(8, "WAVE");
+      tag(12, "fmt ");
+      view.setUint32(16, 16, true);
+      view.setUint16(20, 1, true);  // PCM
+      view.setUint16(22, channels, true);
+      view.setUint32(24, rate, true);
+      view.setUint32(28, rate * channels * 2, true);
+      view.setUint16(32, channels * 2, true);
+      view.setUint16(34, 16, true);
+      tag(36, "data");
+      view.setUint32(40, 0, true);
+      return new Uint8Array(view.buffer);
     },
 
     tinted: function(texture, r, g, b) {
@@ -180,7 +205,7 @@ var EscapeLibrary = {
   // ---- sound ----------------------------------------------------------------------------
 
   escape_js_audio_clip__deps: ["$escape"],
-  escape_js_audio_clip: function(id, rate, channels, frames, samples) {
+  escape_js_audio_clip: function(id, name, rate, channels, frames, samples) {
     if (!escape.audio) {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
@@ -191,6 +216,11 @@ var EscapeLibrary = {
         if (escape.audio.state === "suspended" && !escape.audioPaused) escape.audio.resume();
       };
       ["pointerdown", "keydown", "touchend"].forEach(function(type) { window.addEventListener(type, wake, true); });
+    }
+    var decoded = escape.decoded.get(UTF8ToString(name));
+    if (decoded) {
+      escape.clips.set(id, decoded);
+      return;
     }
     var buffer = escape.audio.createBuffer(channels, Math.max(frames, 1), rate);
     var pcm = HEAP16.subarray(samples >> 1, (samples >> 1) + frames * channels);
@@ -210,6 +240,7 @@ var EscapeLibrary = {
     if (!voice) return;
     escape.voices[slot] = null;
     voice.playing = false;
+    if (!voice.source) return;  // its sound was still being decoded
     voice.source.onended = null;
     voice.source.stop();
     voice.source.disconnect();
@@ -219,23 +250,33 @@ var EscapeLibrary = {
   escape_js_audio_start__deps: ["$escape", "escape_js_audio_stop"],
   escape_js_audio_start: function(slot, clip, volume, pitch, loop) {
     _escape_js_audio_stop(slot);
-    var buffer = escape.clips.get(clip);
-    if (!escape.audio || !buffer) return;
-    var source = escape.audio.createBufferSource();
-    source.buffer = buffer;
-    source.loop = !!loop;
-    source.playbackRate.value = pitch;
-    var gain = escape.audio.createGain();
-    gain.gain.value = volume;
-    source.connect(gain);
-    gain.connect(escape.audio.destination);
-    var voice = {source: source, gain: gain, playing: true};
-    source.onended = function() {
+    var clipBuffer = escape.clips.get(clip);
+    if (!escape.audio || !clipBuffer) return;
+    var voice = {source: null, gain: null, playing: true};
+    var ended = function() {
       voice.playing = false;
       if (escape.voices[slot] === voice) escape.voices[slot] = null;
     };
+    var play = function(buffer) {
+      if (escape.voices[slot] !== voice) return;  // stopped or replaced meanwhile
+      if (!buffer) return ended();
+      var source = escape.audio.createBufferSource();
+      source.buffer = buffer;
+      source.loop = !!loop;
+      source.playbackRate.value = pitch;
+      var gain = escape.audio.createGain();
+      gain.gain.value = volume;
+      source.connect(gain);
+      gain.connect(escape.audio.destination);
+      voice.source = source;
+      voice.gain = gain;
+      source.onended = ended;
+      source.start();
+    };
     escape.voices[slot] = voice;
-    source.start();
+    // A sound the page is still decoding starts once it is ready.
+    if (clipBuffer instanceof AudioBuffer) play(clipBuffer);
+    else clipBuffer.then(play);
   },
 
   escape_js_audio_playing__deps: ["$escape"],
@@ -356,8 +397,8 @@ var EscapeLibrary = {
     if (Module["onGameError"]) Module["onGameError"](UTF8ToString(why));
   },
 
-  // Before the game starts: the saves from IndexedDB into `save_dir`, every file listed in
-  // content/files.txt into `content_dir`; then escape_start(). A failure is shown on the page.
+  // Before the game starts: the saves from IndexedDB into `save_dir`, the content files the page
+  // fetched (Module.content) into `content_dir`; then escape_start(). A failure is shown on the page.
   escape_js_prepare__deps: ["$escape", "$FS", "$IDBFS"],
   escape_js_prepare: function(content_dir, save_dir) {
     performance.mark("escape:runtime");
@@ -373,28 +414,17 @@ var EscapeLibrary = {
         resolve();
       });
     });
-    var base = Module["contentUrl"] || "content/";
-    var get = function(path) {
-      return fetch(base + path).then(function(response) {
-        if (!response.ok) throw new Error(base + path + ": HTTP " + response.status);
-        return response.arrayBuffer();
+    // The page has fetched the files already (escape_page.js); sounds come as promises of
+    // their decoded form.
+    var loadContent = Module["content"].then(function(files) {
+      files.forEach(function(file) {
+        var full = content + "/" + file.path;
+        FS.mkdirTree(full.substring(0, full.lastIndexOf("/")));
+        if (file.bytes) return FS.writeFile(full, file.bytes);
+        escape.decoded.set(full, file.sound);
+        FS.writeFile(full, escape.soundStub());
       });
-    };
-    var loadContent = fetch(base + "files.txt")
-      .then(function(response) {
-        if (!response.ok) throw new Error(base + "files.txt: HTTP " + response.status);
-        return response.text();
-      })
-      .then(function(list) {
-        var paths = list.split("\n").filter(function(p) { return p && p.indexOf("..") < 0; });
-        return Promise.all(paths.map(function(path) {
-          return get(path).then(function(bytes) {
-            var full = content + "/" + path;
-            FS.mkdirTree(full.substring(0, full.lastIndexOf("/")));
-            FS.writeFile(full, new Uint8Array(bytes));
-          });
-        }));
-      });
+    });
     Promise.all([loadSaves, loadContent])
       .then(function() {
         var flushNow = function() { escape.flush(); };

@@ -11,6 +11,70 @@
   // A rejection nobody waits for is not an error of its own.
   ready.catch(function () {});
 
+  function fetched(url, as) {
+    return fetch(url).then(function (response) {
+      if (!response.ok) throw new Error(url + ": HTTP " + response.status);
+      return response[as]();
+    });
+  }
+
+  // Asked for before escape.js has arrived: the code compiles while it streams in, and the
+  // content arrives and its sounds decode meanwhile.
+  var code = fetch("escape.wasm").then(function (response) {
+    if (!response.ok) throw new Error("escape.wasm: HTTP " + response.status);
+    // Streaming needs the server to say application/wasm; otherwise the bytes are compiled.
+    if (WebAssembly.compileStreaming && /^application\/wasm\b/.test(response.headers.get("Content-Type")))
+      return WebAssembly.compileStreaming(response);
+    return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+  });
+  code.catch(function () {});
+
+  var lines = function (text) { return text.split("\n").filter(function (line) { return line; }); };
+
+  // Sounds come as Ogg Vorbis and reach the game as a promise of the decoded sound, under the
+  // name the scene gives them; the game starts without waiting for them.
+  var decoder = window.OfflineAudioContext ? new OfflineAudioContext(1, 1, 44100) : null;
+  function decodeSound(path, bytes) {
+    var sound = decoder ? decoder.decodeAudioData(bytes) : Promise.reject(new Error("no WebAudio"));
+    return {
+      path: path.replace(/\.ogg$/, ".wav"),
+      sound: sound.catch(function (err) {
+        console.warn("escape: cannot decode " + path + " (" + err + "); it stays silent");
+        return null;
+      }),
+    };
+  }
+
+  // Every file content/files.txt lists, as {path, bytes} or, for a sound, {path, sound}. Most
+  // come in one pack (files.pack; files.pack.txt holds a "SIZE PATH" line for each, in the
+  // pack's order): one request instead of hundreds. The rest are fetched one by one.
+  var pack = fetched("content/files.pack", "arrayBuffer");
+  var content = Promise.all([
+    fetched("content/files.txt", "text"),
+    fetched("content/files.pack.txt", "text"),
+  ]).then(function (texts) {
+    var packed = new Map();
+    var end = 0;
+    lines(texts[1]).forEach(function (line) {
+      var space = line.indexOf(" ");
+      var size = Number(line.substring(0, space));
+      packed.set(line.substring(space + 1), {from: end, size: size});
+      end += size;
+    });
+    var paths = lines(texts[0]).filter(function (path) { return path.indexOf("..") < 0; });
+    return Promise.all(paths.map(function (path) {
+      var place = packed.get(path);
+      var bytes = place ? pack.then(function (all) { return new Uint8Array(all, place.from, place.size); })
+                        : fetched("content/" + path, "arrayBuffer").then(function (all) { return new Uint8Array(all); });
+      return bytes.then(function (b) {
+        // The decoder takes the bytes over, so it gets a copy of its own.
+        return /\.ogg$/.test(path) ? decodeSound(path, b.slice().buffer) : {path: path, bytes: b};
+      });
+    }));
+  });
+  pack.catch(function () {});
+  content.catch(function () {});
+
   function showError(why) {
     loading.textContent = "The game could not start: " + why;
     loading.style.display = "flex";
@@ -86,6 +150,13 @@
     module = {
       canvas: canvas,
       arguments: gameArguments(),
+      content: content,
+      instantiateWasm: function (imports, receive) {
+        code.then(function (compiled) {
+          return WebAssembly.instantiate(compiled, imports).then(function (instance) { receive(instance, compiled); });
+        }).catch(function (err) { showError("escape.wasm: " + (err && err.message || err)); });
+        return {};
+      },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.info(text); },
       onGameReady: function () {

@@ -13,7 +13,7 @@ void escape_js_texture_drop(uint32_t id);
 void escape_js_canvas_draw(int target, const float* commands, int count, int width, int height);
 void escape_js_capture_read(uint8_t* rgba, int width, int height);
 
-void escape_js_audio_clip(uint32_t id, int rate, int channels, int frames, const int16_t* samples);
+void escape_js_audio_clip(uint32_t id, const char* name, int rate, int channels, int frames, const int16_t* samples);
 void escape_js_audio_clip_drop(uint32_t id);
 void escape_js_audio_start(int slot, uint32_t clip, float volume, float pitch, int loop);
 void escape_js_audio_stop(int slot);

@@ -22,7 +22,7 @@ void WebAudioDevice::start(size_t slot, const SoundPlayer& player) {
     bool fresh = false;
     const uint32_t id = clips_.id_for(player.clip, fresh);
     const SoundClip& clip = *player.clip;
-    if (fresh) escape_js_audio_clip(id, clip.rate, clip.channels, int(clip.frames()), clip.samples.data());
+    if (fresh) escape_js_audio_clip(id, clip.name.c_str(), clip.rate, clip.channels, int(clip.frames()), clip.samples.data());
     escape_js_audio_start(int(slot), id, std::clamp(player.volume, 0.0f, 1.0f), std::max(player.pitch, min_pitch),
                           player.loop ? 1 : 0);
 }

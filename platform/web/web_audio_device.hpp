@@ -1,6 +1,7 @@
 #pragma once
-// Plays through the page's WebAudio: each clip becomes an AudioBuffer once, each playing sound
-// a buffer source with its own gain. The page starts sound after the player's first gesture.
+// Plays through the page's WebAudio: each clip becomes an AudioBuffer once (the one the page
+// decoded for the clip's file, when it has one), each playing sound a buffer source with its
+// own gain. The page starts sound after the player's first gesture.
 #include "platform/audio.hpp"
 #include "platform/web/handle_table.hpp"
 

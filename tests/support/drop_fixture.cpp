@@ -141,6 +141,11 @@ std::string picture_path(const std::string& board, int number) {
     return "/Bg1/" + board + "/panel/" + std::to_string(number);
 }
 
+bool collider_on(GameRun& run, const std::string& path) {
+    const platform::BoxCollider* box = run.at(path).get<platform::BoxCollider>();
+    return box && box->enabled();
+}
+
 void pointer_press_at(GameRun& run, Vec3 world) {
     const platform::Vec2 p = screen_of(run, world);
     run.world.input().pointer_moved(p);

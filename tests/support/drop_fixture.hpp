@@ -66,6 +66,8 @@ void start_drop(GameRun& run, std::shared_ptr<platform::GameObject> scene,
 platform::GameObject& inventory_object(GameRun& run, int number);
 // Where a board's picture (gap) `number` is: "/Bg1/<board>/panel/<number>".
 std::string picture_path(const std::string& board, int number);
+// Whether the object at `path` has a box collider and it is enabled.
+bool collider_on(GameRun& run, const std::string& path);
 
 // Pointer work in the game's screen pixels at world points; each is one frame.
 void pointer_press_at(GameRun& run, platform::Vec3 world);

@@ -7,9 +7,24 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ads/register_types.hpp"
+#include "core/register_types.hpp"
+#include "core/scene_checks.hpp"
+#include "platform/registry.hpp"
 #include "platform/scene_loader.hpp"
+#include "scene/register_types.hpp"
 
 namespace testing_support {
+
+void register_scene_layers() {
+    // Other tests may have registered a layer already; registering twice would swap the type
+    // tables under live components.
+    auto& r = platform::registry();
+    if (!r.find("Global")) core::register_types(r);
+    if (!r.find("Bg_Enter")) scene::register_types(r);
+    if (!r.find("VantorAds")) ads::register_types(r);
+    core::register_scene_checks();
+}
 
 ProcessResult run_escape(const std::string& args, const std::string& error_file) {
     const std::string cmd = std::string(ESCAPE_BINARY) + " " + args + " 2>" + error_file;
@@ -23,6 +38,15 @@ ProcessResult run_escape(const std::string& args, const std::string& error_file)
     return r;
 }
 
+ProcessResult run_headless(const std::filesystem::path& scene, const std::filesystem::path& save_dir,
+                           const std::filesystem::path& script, const std::string& more_args,
+                           const std::string& error_file) {
+    std::string args = "--headless --scene " + scene.string() + " --content " + ESCAPE_CONTENT_DIR + " --save-dir " +
+                       save_dir.string() + " --script " + script.string();
+    if (!more_args.empty()) args += " " + more_args;
+    return run_escape(args, error_file);
+}
+
 std::vector<nlohmann::json> state_lines(const std::string& out) {
     std::vector<nlohmann::json> states;
     std::istringstream in(out);
@@ -34,6 +58,7 @@ std::vector<nlohmann::json> state_lines(const std::string& out) {
 }
 
 void expect_clean_scene(const std::filesystem::path& scene) {
+    register_scene_layers();
     const platform::LoadResult r = platform::validate_scene(scene, ESCAPE_CONTENT_DIR);
     std::string errors;
     for (const auto& e : r.errors) errors += e + "\n";

@@ -15,10 +15,20 @@ struct ProcessResult {
 // `args` is appended to the binary's path as shell words; standard error goes to `error_file`.
 ProcessResult run_escape(const std::string& args, const std::string& error_file = "/dev/null");
 
+// A headless run of `scene` with the built content, saving into `save_dir` and playing the command
+// file `script`; `more_args` are appended as shell words.
+ProcessResult run_headless(const std::filesystem::path& scene, const std::filesystem::path& save_dir,
+                           const std::filesystem::path& script, const std::string& more_args = "",
+                           const std::string& error_file = "/dev/null");
+
 // The `state` lines of a headless run's output (host calls and ad requests are lines of their own).
 std::vector<nlohmann::json> state_lines(const std::string& out);
 
-// Expects `scene` to pass `escape validate` with no error and no warning.
+// Registers the component types and scene checks of the layers fixture scenes are made of
+// (core, scene, ads), each unless it is there already.
+void register_scene_layers();
+
+// Expects `scene` to pass `escape validate` with no error and no warning (registers the layers first).
 void expect_clean_scene(const std::filesystem::path& scene);
 
 }  // namespace testing_support
