@@ -18,7 +18,7 @@ declare -gA ESCAPE_DEP_GROUPS=(
   [test]="@build mono-mcs mono-runtime clang libclang-rt-14-dev xvfb xauth xdotool x11-utils"
   # The web build (Emscripten), its local server and the browser that tests it. Some nodejs
   # builds bring npm themselves (and conflict with Debian's npm package).
-  [web]="emscripten vorbis-tools chromium nodejs$(command -v npm >/dev/null || echo ' npm')"
+  [web]="emscripten vorbis-tools advancecomp chromium nodejs$(command -v npm >/dev/null || echo ' npm')"
 )
 
 # Prints the packages of the groups, each once, in order.

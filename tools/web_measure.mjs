@@ -40,7 +40,8 @@ function timeline() {
   const at = (name) => performance.getEntriesByName(name)[0]?.startTime;
   const resources = performance.getEntriesByType('resource');
   const ended = (suffix) => resources.find((r) => r.name.endsWith(suffix))?.responseEnd;
-  const content = resources.filter((r) => r.name.includes('/content/'));
+  // The page's own requests (not the browser's for the icon).
+  const content = resources.filter((r) => r.initiatorType === 'fetch' && r.name.includes('/content/'));
   return {
     'escape.js arrived': ended('/escape.js'),
     'escape.wasm arrived': ended('/escape.wasm'),

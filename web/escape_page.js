@@ -1,5 +1,6 @@
-// The page shell around the game: starts the module on the canvas, forwards pointer and key
-// events, and offers the game to the page as window.escapeGame = { ready, call, state }.
+// The page shell around the game: fetches the code and the content at once, starts the module
+// on the canvas, forwards pointer and key events, and offers the game to the page as
+// window.escapeGame = { ready, call, state }.
 (function () {
   "use strict";
   var canvas = document.getElementById("game");
