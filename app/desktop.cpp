@@ -1,7 +1,8 @@
 // The desktop front-end: an SDL window letterboxed to the game's 1600 x 720 screen, mouse and
 // keys, SDL audio, frames paced by the display (or by a timer when there is no vsync). The window
 // is titled by the setting "game_title", wears the content's icon.png and shows the game's cursor
-// pictures as colour cursors; F11 toggles fullscreen.
+// pictures as colour cursors; F11 toggles fullscreen. With --script the window plays the script
+// instead of the player, one game step a frame, as fast as the renderer goes.
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "app/ad_card.hpp"
 #include "app/frame_pacer.hpp"
 #include "app/front_ends.hpp"
+#include "app/script_playback.hpp"
+#include "app/script_runner.hpp"
 #include "app/session.hpp"
 #include "platform/draw_list.hpp"
 #include "platform/gui.hpp"
@@ -61,6 +64,119 @@ bool has_vsync(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 }
 
+// One frame's traffic with the window, the same whether the player or a script drives the game:
+// the window's events in, the game's picture with the ad card over it out.
+class WindowFrame {
+public:
+    WindowFrame(const SdlWindow& w, Session& session, bool fullscreen)
+        : w_(w),
+          session_(session),
+          backend_(w.renderer),
+          ad_card_(session.assets().font(""),
+                   {float(session.options().screen_width), float(session.options().screen_height)}),
+          fullscreen_(fullscreen) {}
+
+    // Takes every waiting event; false once the window has been closed. Pointer, keys and the
+    // window going to the background reach the game only while the player drives it.
+    bool pump(bool player) {
+        bool open = true;
+        auto& input = session_.world().input();
+        platform::SimulatedAdNetworks& ads = session_.ad_networks();
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            const platform::Letterbox box = backend_.letterbox();
+            if (e.type == SDL_QUIT) open = false;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                fullscreen_ = !fullscreen_;
+                SDL_SetWindowFullscreen(w_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+            if (!player) continue;
+            switch (e.type) {
+                case SDL_MOUSEMOTION:
+                    input.pointer_moved(box.to_game(output_point(w_, e.motion.x, e.motion.y)));
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT) {
+                        const platform::Vec2 at = box.to_game(output_point(w_, e.button.x, e.button.y));
+                        if (!ad_card_.press(ads.screen, at)) input.pointer_pressed(at);
+                    }
+                    break;
+                case SDL_WINDOWEVENT:
+                    // Minimising and restoring the window stand for the app leaving and
+                    // coming back to the foreground.
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                        ads.admob.set_app_state(platform::AppState::background);
+                    else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                        ads.admob.set_app_state(platform::AppState::foreground);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        input.pointer_released(box.to_game(output_point(w_, e.button.x, e.button.y)));
+                    break;
+                case SDL_KEYDOWN: {
+                    platform::Key k;
+                    if (key_of(e.key.keysym.sym, k) && !e.key.repeat) input.key_pressed(k);
+                    break;
+                }
+                case SDL_KEYUP: {
+                    platform::Key k;
+                    if (key_of(e.key.keysym.sym, k)) input.key_released(k);
+                    break;
+                }
+                default: break;
+            }
+        }
+        return open;
+    }
+
+    void present() {
+        platform::build_draw_list(session_.world(), list_, backend_.letterbox().scale);
+        platform::gui::append_overlay(session_.world(), list_);
+        ad_card_.draw(session_.ad_networks().screen, list_);
+        backend_.draw(list_);
+        SDL_RenderPresent(w_.renderer);
+    }
+
+private:
+    const SdlWindow& w_;
+    Session& session_;
+    platform::SdlBackend backend_;
+    platform::DrawList list_;
+    AdCard ad_card_;
+    bool fullscreen_;
+};
+
+// The player's loop: fixed steps on the wall clock until the window closes or the game quits.
+void play(Session& session, WindowFrame& frame, bool vsync) {
+    session.ad_networks().set_show_seconds(ad_show_seconds);
+    const long frames = session.options().frames;
+    FramePacer pacer;
+    Uint64 last = SDL_GetPerformanceCounter();
+    long stepped = 0;
+    while (!session.app().quit_requested() && frame.pump(true)) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = double(now - last) / double(SDL_GetPerformanceFrequency());
+        for (int due = pacer.advance(elapsed); due > 0; --due) {
+            session.step(float(FramePacer::step));
+            if (frames > 0 && ++stepped >= frames) return;
+        }
+        last = now;
+        frame.present();
+        if (!vsync) SDL_Delay(Uint32(std::max(0.0, (FramePacer::step - pacer.pending()) * 1000.0)));
+    }
+}
+
+// Script playback: each of the script's frames is one game step, drawn at once; closing the
+// window ends the run. The exit code is the headless one.
+int play_in_window(Session& session, WindowFrame& frame) {
+    bool closed = false;
+    auto step = [&] {
+        session.step(ScriptRunner::frame);
+        closed = !frame.pump(false) || closed;
+        frame.present();
+    };
+    return play_script(session, step, [&] { return closed; });
+}
+
 }  // namespace
 
 int run_desktop(const Options& options) {
@@ -68,6 +184,7 @@ int run_desktop(const Options& options) {
         std::cerr << "escape: cannot open a window (" << SDL_GetError() << "); try --headless\n";
         return 1;
     }
+    const bool scripted = options.script.has_value();
     int status = 0;
     {
         SdlWindow w;
@@ -75,8 +192,9 @@ int run_desktop(const Options& options) {
                                     options.screen_height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+        // A script is not held to the display's rate.
         if (w.window)
-            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | (scripted ? 0 : SDL_RENDERER_PRESENTVSYNC));
         if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
         if (!w.renderer) {
             std::cerr << "escape: cannot open a window (" << SDL_GetError() << "); try --headless\n";
@@ -85,8 +203,14 @@ int run_desktop(const Options& options) {
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
-        Session session(options, std::make_unique<platform::SdlAudioDevice>(),
-                        std::make_unique<platform::SystemUrlOpener>(), nullptr);
+        // A script's links are recorded rather than opened, and its output matches a headless run.
+        std::unique_ptr<platform::UrlOpener> opener;
+        if (scripted)
+            opener = std::make_unique<platform::RecordingUrlOpener>();
+        else
+            opener = std::make_unique<platform::SystemUrlOpener>();
+        Session session(options, std::make_unique<platform::SdlAudioDevice>(), std::move(opener),
+                        scripted ? &std::cout : nullptr);
         // The title screen sets the first cursor while the scene starts. The hook owns the cursors,
         // so they last as long as anything in the session may still ask for one.
         auto cursors = std::make_shared<platform::SdlCursors>(session.assets());
@@ -101,76 +225,11 @@ int run_desktop(const Options& options) {
             const std::string title = session.world().services().settings->get_string("game_title", default_title);
             SDL_SetWindowTitle(w.window, title.empty() ? default_title : title.c_str());
             platform::set_window_icon(w.window, options.content / "icon.png");
-            platform::SdlBackend backend(w.renderer);
-            platform::DrawList list;
-            auto& input = session.world().input();
-            platform::SimulatedAdNetworks& ads = session.ad_networks();
-            ads.set_show_seconds(ad_show_seconds);
-            const AdCard ad_card(session.assets().font(""), {float(options.screen_width), float(options.screen_height)});
-            FramePacer pacer;
-            Uint64 last = SDL_GetPerformanceCounter();
-            bool fullscreen = options.fullscreen;
-            bool running = true;
-            const bool vsync = has_vsync(w.renderer);
-            long stepped = 0;
-            while (running && !session.app().quit_requested()) {
-                for (SDL_Event e; SDL_PollEvent(&e);) {
-                    const platform::Letterbox box = backend.letterbox();
-                    switch (e.type) {
-                        case SDL_QUIT: running = false; break;
-                        case SDL_MOUSEMOTION:
-                            input.pointer_moved(box.to_game(output_point(w, e.motion.x, e.motion.y)));
-                            break;
-                        case SDL_MOUSEBUTTONDOWN:
-                            if (e.button.button == SDL_BUTTON_LEFT) {
-                                const platform::Vec2 at = box.to_game(output_point(w, e.button.x, e.button.y));
-                                if (!ad_card.press(ads.screen, at)) input.pointer_pressed(at);
-                            }
-                            break;
-                        case SDL_WINDOWEVENT:
-                            // Minimising and restoring the window stand for the app leaving and
-                            // coming back to the foreground.
-                            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                                ads.admob.set_app_state(platform::AppState::background);
-                            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
-                                ads.admob.set_app_state(platform::AppState::foreground);
-                            break;
-                        case SDL_MOUSEBUTTONUP:
-                            if (e.button.button == SDL_BUTTON_LEFT)
-                                input.pointer_released(box.to_game(output_point(w, e.button.x, e.button.y)));
-                            break;
-                        case SDL_KEYDOWN: {
-                            platform::Key k;
-                            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                                fullscreen = !fullscreen;
-                                SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                            } else if (key_of(e.key.keysym.sym, k) && !e.key.repeat) {
-                                input.key_pressed(k);
-                            }
-                            break;
-                        }
-                        case SDL_KEYUP: {
-                            platform::Key k;
-                            if (key_of(e.key.keysym.sym, k)) input.key_released(k);
-                            break;
-                        }
-                        default: break;
-                    }
-                }
-                const Uint64 now = SDL_GetPerformanceCounter();
-                const double elapsed = double(now - last) / double(SDL_GetPerformanceFrequency());
-                for (int due = pacer.advance(elapsed); due > 0; --due) {
-                    session.step(float(FramePacer::step));
-                    if (options.frames > 0 && ++stepped >= options.frames) running = false;
-                }
-                last = now;
-                platform::build_draw_list(session.world(), list, backend.letterbox().scale);
-                platform::gui::append_overlay(session.world(), list);
-                ad_card.draw(ads.screen, list);
-                backend.draw(list);
-                SDL_RenderPresent(w.renderer);
-                if (!vsync) SDL_Delay(Uint32(std::max(0.0, (FramePacer::step - pacer.pending()) * 1000.0)));
-            }
+            WindowFrame frame(w, session, options.fullscreen);
+            if (scripted)
+                status = play_in_window(session, frame);
+            else
+                play(session, frame, has_vsync(w.renderer));
         }
     }
     SDL_Quit();

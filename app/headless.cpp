@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/front_ends.hpp"
+#include "app/script_playback.hpp"
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
 
@@ -17,32 +18,12 @@ int run_headless(const Options& options) {
         return 1;
     }
     auto* audio = static_cast<platform::RecordingAudioDevice*>(&session.audio());
-    ScriptHooks hooks;
-    hooks.step = [&] {
+    auto step = [&] {
         session.step(ScriptRunner::frame);
         audio->advance(ScriptRunner::frame);
     };
-    hooks.screenshot = [&](const std::string& name) {
-        return session.write_screenshot(options.screenshots / (name + ".png"));
-    };
-    hooks.state = [&] { return session.state_line(); };
-    hooks.requests_in_flight = [&] { return session.http().busy(); };
-    hooks.wait_for_requests = [&] { session.http().wait_idle(std::chrono::milliseconds(20)); };
-
-    // The first frame runs start-up work (the scene's first updates) before any command.
-    hooks.step();
-    if (!options.script) return 0;
-
-    std::vector<std::string> lines;
-    if (!read_script(options.script->string(), lines, error)) {
-        std::cerr << "escape: " << error << "\n";
-        return 1;
-    }
-    ScriptRunner runner(session.world(), hooks, std::cout);
-    if (!runner.run(lines, options.script->string())) {
-        std::cerr << "escape: " << runner.error() << "\n";
-        return 1;
-    }
+    if (options.script) return play_script(session, step, nullptr);
+    step();
     return 0;
 }
 

@@ -28,6 +28,7 @@ bool parse_screen(const char* text, int& w, int& h) {
 std::string usage() {
     return "usage: escape [flags]            play in a window\n"
            "       escape --headless [flags] run without a window (scripted input, virtual clock)\n"
+           "       escape --script FILE [flags]  play a script in the window, one game step a frame\n"
            "       escape validate SCENE     check a scene file without running it\n"
            "       escape screenshots --scene SCENE --out DIR   a picture of every screen\n"
            "\n"
@@ -36,8 +37,8 @@ std::string usage() {
            "  --scene FILE          scene file inside the content folder (default scene.json)\n"
            "  --content DIR         content folder (default: the build's content folder)\n"
            "  --save-dir DIR        persistent data folder (default $XDG_DATA_HOME/escape)\n"
-           "  --script FILE         headless: run the commands of FILE, one a line\n"
-           "  --screenshots DIR     headless: folder for the screenshot command (default .)\n"
+           "  --script FILE         headless or window: run the commands of FILE, one a line\n"
+           "  --screenshots DIR     folder for the script's screenshot command (default .)\n"
            "  --platform NAME       running platform: android (default), web, ios, other\n"
            "  --ads MODE            simulated ad networks: fill (default), empty (no fill), fail\n"
            "  --set KEY=VALUE       override a setting (repeatable)\n"
@@ -134,10 +135,6 @@ bool parse_options(int argc, char** argv, int first, Options& o, std::string& er
             error = "unknown flag " + flag;
             return false;
         }
-    }
-    if (o.script && !o.headless) {
-        error = "--script needs --headless";
-        return false;
     }
     if (o.content.empty()) o.content = default_content_folder();
     return true;

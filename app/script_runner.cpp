@@ -48,7 +48,7 @@ bool ScriptRunner::fail(const std::string& message) {
 
 void ScriptRunner::frames(float seconds) {
     const long n = std::lround(seconds / frame);
-    for (long i = 0; i < n; ++i) hooks_.step();
+    for (long i = 0; i < n && !stopped(); ++i) hooks_.step();
 }
 
 bool ScriptRunner::target_point(const std::string& path, Vec2& px) {
@@ -70,7 +70,9 @@ bool ScriptRunner::target_point(const std::string& path, Vec2& px) {
 
 bool ScriptRunner::run(const std::vector<std::string>& lines, const std::string& source_name) {
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!run_line(lines[i])) {
+        bool ok = run_line(lines[i]);
+        if (ok && stopped()) ok = fail("stopped before the script ended");
+        if (!ok) {
             error_ = source_name + ":" + std::to_string(i + 1) + ": " + error_;
             return false;
         }
@@ -93,7 +95,7 @@ bool ScriptRunner::run_line(const std::string& raw) {
         if (!args(0, 0)) return fail("settle takes nothing");
         // Requests end by their own timeouts; the bound only guards against a stuck client.
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (hooks_.requests_in_flight() && std::chrono::steady_clock::now() < limit) {
+        while (hooks_.requests_in_flight() && !stopped() && std::chrono::steady_clock::now() < limit) {
             hooks_.wait_for_requests();
             hooks_.step();
         }

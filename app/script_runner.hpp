@@ -15,7 +15,8 @@
 //   expect PATH active|inactive
 //
 // A failed expect or a command that names something that does not exist stops the run with
-// a message naming the line; the caller exits 1 then.
+// a message naming the line; the caller exits 1 then. So does the `stopped` hook (a closed
+// window) once it answers true.
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -31,6 +32,7 @@ struct ScriptHooks {
     std::function<std::string()> state;                       // one JSON line
     std::function<bool()> requests_in_flight;
     std::function<void()> wait_for_requests;                  // blocks briefly for the network
+    std::function<bool()> stopped;                            // optional: true ends the run
 };
 
 class ScriptRunner {
@@ -46,6 +48,7 @@ public:
 
 private:
     bool fail(const std::string& message);
+    bool stopped() const { return hooks_.stopped && hooks_.stopped(); }
     bool target_point(const std::string& path, platform::Vec2& screen_px);
     void frames(float seconds);
 

@@ -49,9 +49,9 @@ SdlBackend::~SdlBackend() {
     }
 }
 
-void SdlBackend::drop_dead_textures() {
-    std::erase_if(textures_, [](auto& entry) {
-        if (!entry.second.image.expired()) return false;
+void SdlBackend::drop_unused_textures() {
+    std::erase_if(textures_, [this](auto& entry) {
+        if (!entry.second.image.expired() && frame_ - entry.second.last_drawn <= idle_frames) return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         return true;
     });
@@ -61,7 +61,10 @@ SDL_Texture* SdlBackend::texture_for(const std::shared_ptr<const Image>& image) 
     if (!image) return nullptr;
     auto it = textures_.find(image.get());
     if (it != textures_.end()) {
-        if (!it->second.image.expired()) return it->second.texture;
+        if (!it->second.image.expired()) {
+            it->second.last_drawn = frame_;
+            return it->second.texture;
+        }
         // A new picture at the address of a freed one.
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
@@ -77,12 +80,13 @@ SDL_Texture* SdlBackend::texture_for(const std::shared_ptr<const Image>& image) 
         if (texture) SDL_DestroyTexture(texture);
         texture = nullptr;
     }
-    textures_.emplace(image.get(), Cached{image, texture});
+    textures_.emplace(image.get(), Cached{image, texture, frame_});
     return texture;
 }
 
 void SdlBackend::draw_into(const DrawList& list, int width, int height) {
-    drop_dead_textures();
+    ++frame_;
+    drop_unused_textures();
     game_size_ = list.screen_size();
     const Letterbox box = Letterbox::fit(game_size_, width, height);
     SDL_RenderSetClipRect(renderer_, nullptr);

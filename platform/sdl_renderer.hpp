@@ -2,11 +2,14 @@
 // Draws a DrawList with an SDL_Renderer: the desktop window's (hardware or software) or, for
 // headless runs, a software renderer over a memory surface (no display and no SDL video
 // needed). Pictures become textures on first use, cached by picture identity and dropped once
-// the picture is gone. Quads go through SDL_RenderGeometry, so rotated, mirrored and
-// foreshortened pictures and radial fills (a triangle fan) take the same road.
+// the picture is gone or has not been drawn for idle_frames draws (the rooms not on show would
+// otherwise keep a second copy of their pictures in the driver). Quads go through
+// SDL_RenderGeometry, so rotated, mirrored and foreshortened pictures and radial fills (a
+// triangle fan) take the same road.
 //
 // The game's screen (1600 x 720) is scaled uniformly into the output and centred, with black
 // bars (see Letterbox).
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
@@ -45,21 +48,24 @@ public:
     // differs from the game's) and returns it; the output is left as it was.
     Image render_to_image(const DrawList& list, int width, int height) override;
 
+    static constexpr uint64_t idle_frames = 600;
     size_t texture_count() const { return textures_.size(); }
 
 private:
     struct Cached {
         std::weak_ptr<const Image> image;
         SDL_Texture* texture = nullptr;  // null: the picture could not become a texture (logged)
+        uint64_t last_drawn = 0;
     };
     void draw_into(const DrawList& list, int width, int height);
     SDL_Texture* texture_for(const std::shared_ptr<const Image>& image);
-    void drop_dead_textures();
+    void drop_unused_textures();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // software mode only; owned with renderer_
     Vec2 game_size_{1600, 720};
     std::unordered_map<const Image*, Cached> textures_;
+    uint64_t frame_ = 0;  // counts draws
     SDL_Texture* target_ = nullptr;  // for render_to_image
     int target_w_ = 0, target_h_ = 0;
     // Scratch buffers reused from item to item.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +12,9 @@
 #include "platform/log.hpp"
 #include "platform/tween.hpp"
 #include "scene/Click_fun.hpp"
+#include "support/case_name.hpp"
 #include "support/door_fixture.hpp"
+#include "support/expect_near.hpp"
 #include "support/inventory_fixture.hpp"
 #include "support/rooms_fixture.hpp"
 
@@ -23,6 +24,7 @@ using platform::HostCall;
 using platform::RunningPlatform;
 using platform::Vec3;
 using scene::Click_fun;
+using testing_support::case_name;
 using testing_support::click_on;
 using testing_support::column_y;
 using testing_support::GameRun;
@@ -45,9 +47,7 @@ int played(const GameRun& run, const std::string& sound) {
 }
 
 void expect_scale(GameObject& object, Vec3 scale, const char* when) {
-    EXPECT_NEAR(object.local_scale.x, scale.x, 1e-3) << object.path() << " " << when;
-    EXPECT_NEAR(object.local_scale.y, scale.y, 1e-3) << object.path() << " " << when;
-    EXPECT_NEAR(object.local_scale.z, scale.z, 1e-3) << object.path() << " " << when;
+    testing_support::expect_near(object.local_scale, scale, object.path() + " " + when);
 }
 
 int saved_coins(const GameRun& run) {
@@ -76,13 +76,6 @@ void open_zoom_view(GameRun& run, int number) {
 void stock(int objects) {
     Global::inv_arr.assign(Global::start_slots, 0);
     for (int n = 1; n <= objects; ++n) Global::inv_arr.push_back(n);
-}
-
-template <class Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
 }
 
 // ---- press look, glow, gate, save ---------------------------------------------------------------

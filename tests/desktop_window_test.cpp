@@ -1,5 +1,6 @@
 // The desktop window as the X server sees it: titled by the setting game_title and wearing the
-// content's icon, with the scene's cursor pictures made into cursors without a fault.
+// content's icon, with the scene's cursor pictures made into cursors without a fault; and a
+// script played in the window with the headless exit codes and output.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/image.hpp"
+#include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 
 namespace fs = std::filesystem;
@@ -39,6 +42,67 @@ TEST(DesktopWindow, IsTitledAndHasTheIconAndCursors) {
     const std::string l = testing_support::read_bytes(log);
     EXPECT_EQ(l.find("window icon"), std::string::npos) << l;
     EXPECT_EQ(l.find("cursor"), std::string::npos) << l;
+}
+
+// The window's run of `script` on the shipped game: its exit code and standard output;
+// standard error goes to `error_file`. `then` runs in the shell beside the game ($pid). A run
+// that ignores its end is cut off rather than left to hang the tests.
+testing_support::ProcessResult run_in_window(const fs::path& dir, const std::string& script,
+                                             const fs::path& error_file, const std::string& then = "true") {
+    const fs::path file = dir / "script.txt";
+    std::ofstream(file) << script;
+    const std::string inner = "timeout -k 5 120 " + std::string(ESCAPE_BINARY) + " --content " + ESCAPE_CONTENT_DIR + " --save-dir " +
+                              (dir / "save").string() + " --screenshots " + dir.string() + " --script " + file.string() +
+                              " --set game_title=Script_Room 2>" + error_file.string() + " & pid=$!; " + then +
+                              "; wait $pid";
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' sh -c '" +
+                            inner + "' 2>/dev/null";
+    return testing_support::run_shell(cmd);
+}
+
+TEST(DesktopWindow, PlaysAScriptWithTheHeadlessExitCodes) {
+    if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const struct {
+        const char* name;
+        const char* script;
+        int code;
+        const char* error;  // in standard error
+    } cases[] = {
+        {"passes", "click /Title/Play_Page/Play\nwait 0.5\nexpect /Title/inst active\nstate\nscreenshot shot\n", 0, ""},
+        {"failed expect", "wait 0.1\nexpect /Title inactive\n", 1, "script.txt:2: expected /Title to be inactive"},
+        {"unknown object", "click no_such_thing\n", 1, "script.txt:1: no object at no_such_thing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const fs::path log = dir.path() / "log.txt";
+        const testing_support::ProcessResult r = run_in_window(dir.path(), c.script, log);
+        EXPECT_EQ(r.code, c.code) << testing_support::read_bytes(log);
+        EXPECT_NE(testing_support::read_bytes(log).find(c.error), std::string::npos) << testing_support::read_bytes(log);
+        if (c.code != 0) continue;
+        const auto states = testing_support::state_lines(r.out);
+        ASSERT_EQ(states.size(), 1u) << r.out;
+        EXPECT_EQ(states[0].value("current_bg", 0), 1) << r.out;
+        // The picture comes from the software capture at the game's size, whatever the window's.
+        const auto shot = platform::load_png(dir.path() / "shot.png");
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->width, 1600);
+        EXPECT_EQ(shot->height, 720);
+    }
+}
+
+TEST(DesktopWindow, ClosingTheWindowStopsTheScript) {
+    for (const char* tool : {"xvfb-run", "xdotool"})
+        if (!have(tool)) GTEST_SKIP() << tool << " is not installed";
+    testing_support::TempDir dir;
+    const fs::path log = dir.path() / "log.txt";
+    // An hour of game time would outlast the test; SDL turns the terminate signal into a quit.
+    const testing_support::ProcessResult r = run_in_window(
+        dir.path(), "wait 3600\nstate\n", log, "timeout 30 xdotool search --sync --name Script_Room >/dev/null; kill -TERM $pid");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(testing_support::state_lines(r.out).size(), 0u) << r.out;
+    EXPECT_NE(testing_support::read_bytes(log).find("script.txt:1: stopped before the script ended"), std::string::npos)
+        << testing_support::read_bytes(log);
 }
 
 }  // namespace

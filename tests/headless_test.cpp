@@ -128,6 +128,14 @@ TEST_F(RunnerTest, HoldKeepsTheKeyDownForItsTime) {
     EXPECT_FALSE(world.input().key_held(Key::left));
 }
 
+TEST_F(RunnerTest, StoppedHookEndsTheRunWithinALine) {
+    hooks.stopped = [this] { return frames >= 5; };
+    EXPECT_FALSE(run("wait 1\nclick a\n"));
+    EXPECT_EQ(error, "t.txt:1: stopped before the script ended");
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(target_a->downs, 0);
+}
+
 struct BadLine {
     const char* line;
     const char* message;
@@ -183,7 +191,6 @@ TEST_F(BinaryTest, ExitCodes) {
     EXPECT_EQ(run_escape(common() + " --script " + script("click no_such_thing\n")).code, 1);
     EXPECT_EQ(run_escape(common() + " --no-such-flag").code, 2);
     EXPECT_EQ(run_escape(common() + " --platform dreamcast").code, 2);
-    EXPECT_EQ(run_escape("--script x.txt").code, 2);  // a script needs --headless
     EXPECT_EQ(run_escape(common() + " --scene missing.json").code, 1);
     const ProcessResult help = run_escape("--help");
     EXPECT_EQ(help.code, 0);

@@ -45,6 +45,7 @@ TEST(Options, FlagsSetWhatTheySay) {
         {"settings keep their order", {"--set", "game_title=My Room", "--set", "a=b=c"},
          [](const app::Options& o) { return o.settings == std::vector<std::string>{"game_title=My Room", "a=b=c"}; }},
         {"script with headless", {"--headless", "--script", "s.txt"}, [](const app::Options& o) { return o.script == "s.txt"; }},
+        {"script in the window", {"--script", "s.txt"}, [](const app::Options& o) { return o.script == "s.txt" && !o.headless; }},
         {"help", {"--help"}, [](const app::Options& o) { return o.help; }},
     };
     for (const Accepted& c : cases) {
@@ -61,7 +62,6 @@ TEST(Options, BadCommandLinesAreRefusedWithTheReason) {
         const char* error;
     } cases[] = {
         {{"--new-gam"}, "unknown flag --new-gam"},
-        {{"--script", "s.txt"}, "--script needs --headless"},
         {{"--scene"}, "--scene needs a value"},
         {{"--screen", "1280"}, "--screen takes WIDTHxHEIGHT, not 1280"},
         {{"--screen", "8x8"}, "--screen takes WIDTHxHEIGHT, not 8x8"},

@@ -227,6 +227,24 @@ TEST_F(RenderTest, TexturesOfDroppedPicturesAreReleased) {
     EXPECT_TRUE(near(pixel(img, {0, 0}), blue));
 }
 
+TEST_F(RenderTest, TexturesOfPicturesLeftUndrawnAreReleasedAndMadeAgain) {
+    sprite("red", {0, 0});
+    Sprite& hidden = sprite("blue", {200, 0});
+    frame();
+    EXPECT_EQ(backend->texture_count(), 2u);
+    hidden.set_enabled(false);
+    // Small pictures: only the number of draws counts.
+    for (uint64_t i = 0; i < SdlBackend::idle_frames; ++i) backend->render_to_image(draw(), 16, 8);
+    EXPECT_EQ(backend->texture_count(), 2u);
+    backend->render_to_image(draw(), 16, 8);
+    EXPECT_EQ(backend->texture_count(), 1u);  // the picture drawn every frame stays
+    hidden.set_enabled(true);
+    const Image img = frame();
+    EXPECT_EQ(backend->texture_count(), 2u);
+    EXPECT_TRUE(near(pixel(img, {200, 0}), blue));
+    EXPECT_TRUE(near(pixel(img, {0, 0}), red));
+}
+
 TEST(RenderScene, ComponentsAreSetUpFromSceneData) {
     const auto dir = test_folder();
     std::filesystem::create_directories(dir / "art");

@@ -27,7 +27,10 @@ void register_scene_layers() {
 }
 
 ProcessResult run_escape(const std::string& args, const std::string& error_file) {
-    const std::string cmd = std::string(ESCAPE_BINARY) + " " + args + " 2>" + error_file;
+    return run_shell(std::string(ESCAPE_BINARY) + " " + args + " 2>" + error_file);
+}
+
+ProcessResult run_shell(const std::string& cmd) {
     ProcessResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -14,6 +14,8 @@ struct ProcessResult {
 
 // `args` is appended to the binary's path as shell words; standard error goes to `error_file`.
 ProcessResult run_escape(const std::string& args, const std::string& error_file = "/dev/null");
+// A shell command line, its standard output captured.
+ProcessResult run_shell(const std::string& cmd);
 
 // A headless run of `scene` with the built content, saving into `save_dir` and playing the command
 // file `script`; `more_args` are appended as shell words.
