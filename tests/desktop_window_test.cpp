@@ -32,8 +32,7 @@ TEST(DesktopWindow, IsTitledAndHasTheIconAndCursors) {
                               "id=$(timeout 30 xdotool search --sync --name Polish_Room | head -n 1); " +
                               "xprop -id \"$id\" WM_NAME _NET_WM_ICON | cut -c1-120 >" + props.string() +
                               "; kill $pid; wait $pid";
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' sh -c '" +
-                            inner + "' >/dev/null 2>&1";
+    const std::string cmd = testing_support::in_virtual_display(dir.path()) + "sh -c '" + inner + "' >/dev/null 2>&1";
     std::system(cmd.c_str());
 
     const std::string p = testing_support::read_bytes(props);
@@ -55,8 +54,7 @@ testing_support::ProcessResult run_in_window(const fs::path& dir, const std::str
                               (dir / "save").string() + " --screenshots " + dir.string() + " --script " + file.string() +
                               " --set game_title=Script_Room 2>" + error_file.string() + " & pid=$!; " + then +
                               "; wait $pid";
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' sh -c '" +
-                            inner + "' 2>/dev/null";
+    const std::string cmd = testing_support::in_virtual_display(dir) + "sh -c '" + inner + "' 2>/dev/null";
     return testing_support::run_shell(cmd);
 }
 

@@ -235,8 +235,8 @@ namespace {
 TEST(DesktopWindow, OpensDrawsAndQuits) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path save = fs::temp_directory_path() / ("escape-desktop-" + std::to_string(::getpid()));
-    // X and GL libraries keep allocations to the end; the window test is not about leaks.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(ESCAPE_BINARY) +
+    fs::create_directories(save);
+    const std::string cmd = testing_support::in_virtual_display(save) + std::string(ESCAPE_BINARY) +
                             " --frames 30 --content " + ESCAPE_CONTENT_DIR + " --save-dir " + save.string() +
                             " >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);

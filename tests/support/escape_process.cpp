@@ -41,6 +41,11 @@ ProcessResult run_shell(const std::string& cmd) {
     return r;
 }
 
+std::string in_virtual_display(const std::filesystem::path& dir) {
+    return "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -f " + (dir / "Xauthority").string() +
+           " -s '-screen 0 1280x720x24' ";
+}
+
 ProcessResult run_headless(const std::filesystem::path& scene, const std::filesystem::path& save_dir,
                            const std::filesystem::path& script, const std::string& more_args,
                            const std::string& error_file) {

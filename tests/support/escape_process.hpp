@@ -17,6 +17,12 @@ ProcessResult run_escape(const std::string& args, const std::string& error_file 
 // A shell command line, its standard output captured.
 ProcessResult run_shell(const std::string& cmd);
 
+// The start of a shell command line that runs the rest under a virtual X server with dummy
+// sound and no leak report (X and GL libraries keep allocations to the end). The X cookie lives
+// in `dir`: left to itself, xvfb-run removes a folder of its own at the end and, under a busy
+// machine, fails that with exit status 5 in place of the game's.
+std::string in_virtual_display(const std::filesystem::path& dir);
+
 // A headless run of `scene` with the built content, saving into `save_dir` and playing the command
 // file `script`; `more_args` are appended as shell words.
 ProcessResult run_headless(const std::filesystem::path& scene, const std::filesystem::path& save_dir,
