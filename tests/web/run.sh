@@ -52,6 +52,6 @@ if [[ ${1:-} == -- ]]; then
   shift
 else
   (($#)) || set -- *.test.mjs
-  set -- node --test --test-reporter=spec --test-timeout=300000 "$@"
+  set -- node --test --test-reporter=tap --test-timeout=300000 "$@"
 fi
 ESCAPE_WEB_URL=$address ESCAPE_WEB_TEST_URL=${address}webtest/ "$@"
