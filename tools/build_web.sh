@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web version into OUTDIR (default build-web/web): the native build makes the content
 # (art rasterised, sounds synthesised), then Emscripten builds escape.js + escape.wasm in
-# build-web/ and puts the page and the content beside them.
+# build-web/ and puts the page and the content beside them, named by their hashes, with
+# manifest.json and precompressed copies (tools/publish_web.mjs).
 #
 #   tools/build_web.sh [OUTDIR]
 # environment: ESCAPE_WEB_BUILD (the Emscripten build folder, default build-web),

@@ -1,18 +1,19 @@
-// Where the web build's start time and download go, run by hand (not a test):
+// What the web build costs a player, run by hand (not a test):
 //   node tools/web_measure.mjs OUTDIR [RUNS]
 // Serves OUTDIR with tools/serve_web.mjs and opens index.html in headless chromium, each run in a
-// fresh profile (empty cache). Prints, as medians over RUNS (default 5), when the page's steps
-// ended, in ms from navigation: escape.js, escape.wasm and the content (files.pack) arrived, the
-// module ran main ("escape:runtime" mark), the content was in the file system ("escape:content"),
-// the title was drawn and input accepted ("escape:ready"); and the gzip -9 size of every file
-// fetched until two seconds after ready, by kind.
+// fresh profile (empty cache), once on loopback and once with the network held to 10 Mbit/s and
+// 40 ms each way (the browser's own network emulation). Each run loads the page, then reloads
+// it. Prints, as medians over RUNS (default 5): the bytes that crossed the network (headers
+// too, as the browser counts them) and the time from navigation to escapeGame.ready, for the
+// first load and the reload; the first load's bytes by kind of file; and, on loopback, when the
+// page's steps ended: the code and the content arrived, the module ran main ("escape:runtime"),
+// the content was in the file system ("escape:content"), the title was drawn ("escape:ready").
 // playwright-core comes from tests/web/node_modules (npm ci there), or $PLAYWRIGHT_CORE.
 import { spawn } from 'node:child_process';
 import path from 'node:path';
 import readline from 'node:readline';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import zlib from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [outdir, runsArg] = process.argv.slice(2);
@@ -27,6 +28,14 @@ const { chromium } = require(process.env.PLAYWRIGHT_CORE ?? 'playwright-core');
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
 
+const NETWORKS = [
+  { name: 'loopback', conditions: null },
+  {
+    name: '10 Mbit/s, 40 ms',
+    conditions: { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 },
+  },
+];
+
 function serve(dir) {
   const server = spawn(process.execPath, [path.join(here, 'serve_web.mjs'), dir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
@@ -35,18 +44,17 @@ function serve(dir) {
   });
 }
 
-// The page's own timeline after ready: marks and resource timings, in ms from navigation.
+// The page's own timeline after ready: marks and resource timings, in ms from navigation. Files
+// are matched with or without the hash in their names.
 function timeline() {
   const at = (name) => performance.getEntriesByName(name)[0]?.startTime;
   const resources = performance.getEntriesByType('resource');
-  const ended = (suffix) => resources.find((r) => r.name.endsWith(suffix))?.responseEnd;
-  // The page's own requests (not the browser's for the icon).
+  const ended = (pattern) => resources.find((r) => new RegExp(pattern).test(new URL(r.name).pathname))?.responseEnd;
   const content = resources.filter((r) => r.initiatorType === 'fetch' && r.name.includes('/content/'));
   return {
-    'escape.js arrived': ended('/escape.js'),
-    'escape.wasm arrived': ended('/escape.wasm'),
+    'escape.js arrived': ended('/escape(\\.[0-9a-f]{16})?\\.js$'),
+    'escape.wasm arrived': ended('/escape(\\.[0-9a-f]{16})?\\.wasm$'),
     'first content request': Math.min(...content.map((r) => r.startTime)),
-    'files.pack arrived': ended('/files.pack'),
     'last content arrived': Math.max(...content.map((r) => r.responseEnd)),
     'main ran (escape:runtime)': at('escape:runtime'),
     'content in files (escape:content)': at('escape:content'),
@@ -54,50 +62,62 @@ function timeline() {
   };
 }
 
-async function run(browser, address, keepBodies) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  const page = await context.newPage();
-  const bodies = [];
-  if (keepBodies) page.on('response', (r) => bodies.push(r.body().then((b) => ({ url: r.url(), b }), () => null)));
-  await page.goto(new URL('index.html', address).href);
+// Loads the page (or reloads it) and waits for the game; bytes by file kind and the time taken.
+async function load(page, cdp, how) {
+  const bytes = new Map();
+  const paths = new Map();
+  const sent = (e) => paths.set(e.requestId, new URL(e.request.url).pathname);
+  const finished = (e) => {
+    const ext = path.extname(paths.get(e.requestId) ?? '') || '(none)';
+    bytes.set(ext, (bytes.get(ext) ?? 0) + e.encodedDataLength);
+  };
+  cdp.on('Network.requestWillBeSent', sent);
+  cdp.on('Network.loadingFinished', finished);
+  const t0 = Date.now();
+  await how();
   await page.waitForFunction(() => window.escapeGame !== undefined);
   await page.evaluate(() => window.escapeGame.ready);
-  const times = await page.evaluate(timeline);
-  if (keepBodies) await page.waitForTimeout(2000);
-  const got = (await Promise.all(bodies)).filter(Boolean);
-  await context.close();
-  return { times, got };
+  const ms = Date.now() - t0;
+  await page.waitForLoadState('networkidle');
+  cdp.off('Network.requestWillBeSent', sent);
+  cdp.off('Network.loadingFinished', finished);
+  const total = [...bytes.values()].reduce((a, b) => a + b, 0);
+  return { ms, total, bytes, times: await page.evaluate(timeline) };
 }
 
-// No address but this machine resolves; this rather than request interception, which would slow
-// every request down.
+async function run(browser, address, conditions) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  if (conditions) await cdp.send('Network.emulateNetworkConditions', conditions);
+  const first = await load(page, cdp, () => page.goto(new URL('index.html', address).href));
+  const again = await load(page, cdp, () => page.reload());
+  await context.close();
+  return { first, again };
+}
+
+// No address but this machine resolves; this rather than request interception, which would turn
+// the browser's cache off.
 const offline = ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--disable-background-networking'];
 const { server, address } = await serve(outdir);
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--headless', '--disable-gpu', ...offline] });
 try {
-  const first = await run(browser, address, true);
-  const kinds = {};
-  let total = 0;
-  for (const { url, b } of first.got) {
-    const ext = path.extname(new URL(url).pathname) || '(none)';
-    const k = (kinds[ext] ??= { files: 0, raw: 0, gzip: 0 });
-    const gz = zlib.gzipSync(b, { level: 9 }).length;
-    k.files += 1;
-    k.raw += b.length;
-    k.gzip += gz;
-    total += gz;
-  }
-  console.log('fetched until 2 s after ready (each file gzip -9):');
-  for (const [ext, k] of Object.entries(kinds).sort((a, b) => b[1].gzip - a[1].gzip))
-    console.log(`  ${ext.padEnd(6)} ${String(k.files).padStart(4)} files ${kib(k.raw).padStart(12)} raw ${kib(k.gzip).padStart(12)} gzip`);
-  console.log(`  total ${kib(total)} gzip`);
-
-  const all = [first.times];
-  for (let i = 1; i < runs; i++) all.push((await run(browser, address, false)).times);
-  console.log(`ms from navigation, median of ${runs} fresh profiles (each run):`);
-  for (const step of Object.keys(first.times)) {
-    const xs = all.map((t) => t[step]).filter((x) => Number.isFinite(x));
-    if (xs.length) console.log(`  ${step.padEnd(36)} ${median(xs).toFixed(0).padStart(6)}   (${xs.map((x) => x.toFixed(0)).join(', ')})`);
+  for (const network of NETWORKS) {
+    const all = [];
+    for (let i = 0; i < runs; i++) all.push(await run(browser, address, network.conditions));
+    const m = (pick) => median(all.map(pick));
+    console.log(`${network.name}, median of ${runs} fresh profiles:`);
+    console.log(`  first load: ${kib(m((r) => r.first.total)).padStart(10)}, ready after ${String(m((r) => r.first.ms)).padStart(5)} ms   (${all.map((r) => r.first.ms).join(', ')})`);
+    console.log(`  reload:     ${kib(m((r) => r.again.total)).padStart(10)}, ready after ${String(m((r) => r.again.ms)).padStart(5)} ms   (${all.map((r) => r.again.ms).join(', ')})`);
+    if (network.conditions) continue;
+    console.log('  first load by kind of file:');
+    for (const [ext, n] of [...all[0].first.bytes].sort((a, b) => b[1] - a[1])) console.log(`    ${ext.padEnd(8)} ${kib(n).padStart(12)}`);
+    console.log('  first load, ms from navigation:');
+    for (const step of Object.keys(all[0].first.times)) {
+      const xs = all.map((r) => r.first.times[step]).filter((x) => Number.isFinite(x));
+      if (xs.length) console.log(`    ${step.padEnd(36)} ${median(xs).toFixed(0).padStart(6)}   (${xs.map((x) => x.toFixed(0)).join(', ')})`);
+    }
   }
 } finally {
   await browser.close();

@@ -1,38 +1,53 @@
-# cmake -DSOURCE=web -DCONTENT=<native build>/content -DOUT=<web build>/web -DOGGENC=<oggenc>
-#       -DADVPNG=<advpng> -P assemble_page.cmake
-# Puts the page files and the content into OUT, and lists the content files in
-# content/files.txt, which the page loads before the game starts. Sounds go as Ogg Vorbis (the
-# page decodes them), pictures deflated harder; the files also go in one pack, files.pack, which
-# the page fetches instead of each of them (files.pack.txt: "SIZE PATH" lines in the pack's order).
-# Files already made by an earlier assembly are made again only when their source is newer.
+# cmake -DSOURCE=web -DCONTENT=<native build>/content -DWORK=<folder> -DOUT=<folder>
+#       -DOGGENC=<oggenc> -DADVPNG=<advpng> -P assemble_page.cmake
+# Puts what the page serves into OUT (tools/publish_web.mjs then names it by its hashes): the page
+# files, the icon and the content. Sounds go as Ogg Vorbis (the page decodes them), pictures
+# deflated harder; WORK keeps each encoded file, made again only when its source is newer. Most
+# files go in one pack, content/files.pack, which the page fetches instead of each of them;
+# content.json is the layout the page reads:
+#   {"files": [every content path, in order],
+#    "packs": [{"file": "content/files.pack", "parts": [[PATH, SIZE], ... in the pack's order]}]}
+# A content path in no pack is served on its own as content/PATH.
 
 # Every page file of web/ (the game page, the sample portal); the module's own library is
 # compiled into escape.js instead.
 file(GLOB pages ${SOURCE}/*.html ${SOURCE}/*.js ${SOURCE}/*.css)
 list(REMOVE_ITEM pages ${SOURCE}/escape_library.js)
 file(COPY ${pages} DESTINATION ${OUT})
+# The browser's icon for the page and the portal; the game itself has no use for it.
+file(COPY_FILE ${CONTENT}/icon.png ${OUT}/icon.png ONLY_IF_DIFFERENT)
+
 # The native content folder is also CMake's build folder of content/: its own files stay behind.
-# Sounds and pictures are made below.
-file(COPY ${CONTENT}/ DESTINATION ${OUT}/content
-     PATTERN CMakeFiles EXCLUDE PATTERN *.cmake EXCLUDE PATTERN Makefile EXCLUDE
-     PATTERN *.wav EXCLUDE PATTERN *.png EXCLUDE)
+# The walkthrough scripts are test data, not game content.
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${CONTENT} ${CONTENT}/*)
-list(FILTER files EXCLUDE REGEX "^CMakeFiles/|\\.cmake$|^Makefile$|^files\\.txt$")
+list(FILTER files EXCLUDE REGEX "^CMakeFiles/|\\.cmake$|^Makefile$|^files\\.txt$|^walkthrough/|^icon\\.png$")
 list(SORT files)
 
-# WAVs of an earlier assembly would only take room.
-file(GLOB_RECURSE stale ${OUT}/content/*.wav)
-if(stale)
-  file(REMOVE ${stale})
-endif()
-# The same pixels in about 6 % fewer bytes.
+# Each content file as the page gets it, in WORK: the same pixels in about 6 % fewer bytes,
+# sounds in Ogg Vorbis.
 set(repack)
+set(listed)
 foreach(f ${files})
-  if(f MATCHES "\\.png$" AND (NOT EXISTS ${OUT}/content/${f} OR ${CONTENT}/${f} IS_NEWER_THAN ${OUT}/content/${f}))
-    get_filename_component(dir ${OUT}/content/${f} DIRECTORY)
-    file(MAKE_DIRECTORY ${dir})
-    file(COPY_FILE ${CONTENT}/${f} ${OUT}/content/${f})
-    list(APPEND repack ${OUT}/content/${f})
+  set(source ${CONTENT}/${f})
+  if(f MATCHES "\\.wav$")
+    string(REGEX REPLACE "\\.wav$" ".ogg" f ${f})
+  endif()
+  list(APPEND listed ${f})
+  set(target ${WORK}/${f})
+  if(EXISTS ${target} AND NOT ${source} IS_NEWER_THAN ${target})
+    continue()
+  endif()
+  get_filename_component(dir ${target} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  if(source MATCHES "\\.wav$")
+    # Quality 3 keeps the synthesised sounds clean at about a tenth of the WAV's size.
+    execute_process(COMMAND ${OGGENC} --quiet --quality 3 -o ${target}.new ${source} COMMAND_ERROR_IS_FATAL ANY)
+    file(RENAME ${target}.new ${target})
+  else()
+    file(COPY_FILE ${source} ${target})
+    if(f MATCHES "\\.png$")
+      list(APPEND repack ${target})
+    endif()
   endif()
 endforeach()
 if(repack)
@@ -41,38 +56,26 @@ if(repack)
   file(TOUCH_NOCREATE ${repack})
 endif()
 
-set(listed)
-foreach(f ${files})
-  if(f MATCHES "\\.wav$")
-    string(REGEX REPLACE "\\.wav$" ".ogg" ogg ${f})
-    # Quality 3 keeps the synthesised sounds clean at about a tenth of the WAV's size.
-    if(NOT EXISTS ${OUT}/content/${ogg} OR ${CONTENT}/${f} IS_NEWER_THAN ${OUT}/content/${ogg})
-      execute_process(COMMAND ${OGGENC} --quiet --quality 3 -o ${OUT}/content/${ogg}.new ${CONTENT}/${f}
-                      COMMAND_ERROR_IS_FATAL ANY)
-      file(RENAME ${OUT}/content/${ogg}.new ${OUT}/content/${ogg})
-    endif()
-    set(f ${ogg})
-  endif()
-  list(APPEND listed ${f})
-endforeach()
-
 # The scene's entry file and the settings stay out of the pack: a copy of the build may change
 # its scene or settings by editing them alone.
-set(packed ${listed})
-list(FILTER packed EXCLUDE REGEX "^(scene|settings)\\.json$")
-set(index "")
+file(REMOVE_RECURSE ${OUT}/content)
+file(MAKE_DIRECTORY ${OUT}/content)
 set(parts)
-foreach(f ${packed})
-  file(SIZE ${OUT}/content/${f} size)
-  string(APPEND index "${size} ${f}\n")
-  list(APPEND parts ${OUT}/content/${f})
+set(packed)
+set(paths)
+foreach(f ${listed})
+  string(APPEND paths "\n  \"${f}\",")
+  if(f MATCHES "^(scene|settings)\\.json$")
+    file(COPY_FILE ${WORK}/${f} ${OUT}/content/${f})
+    continue()
+  endif()
+  file(SIZE ${WORK}/${f} size)
+  string(APPEND parts "\n   [\"${f}\", ${size}],")
+  list(APPEND packed ${WORK}/${f})
 endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${parts} OUTPUT_FILE ${OUT}/content/files.pack.new
+execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${packed} OUTPUT_FILE ${OUT}/content/files.pack
                 COMMAND_ERROR_IS_FATAL ANY)
-
-string(REPLACE ";" "\n" listing "${listed}")
-file(WRITE ${OUT}/content/files.txt.new "${listing}\n")
-file(WRITE ${OUT}/content/files.pack.txt.new "${index}")
-foreach(name files.pack files.pack.txt files.txt)
-  file(RENAME ${OUT}/content/${name}.new ${OUT}/content/${name})
-endforeach()
+string(REGEX REPLACE ",$" "" paths "${paths}")
+string(REGEX REPLACE ",$" "" parts "${parts}")
+file(WRITE ${OUT}/content.json
+     "{\n \"files\": [${paths}\n ],\n \"packs\": [\n  {\"file\": \"content/files.pack\", \"parts\": [${parts}\n  ]}\n ]\n}\n")

@@ -435,7 +435,7 @@ var EscapeLibrary = {
         performance.mark("escape:content");
         _escape_start();
       })
-      .catch(function(err) { fail("the game could not be loaded: " + (err && err.message || err)); });
+      .catch(function(err) { fail(String(err && err.message || err)); });
   },
 };
 

@@ -5,32 +5,87 @@
   "use strict";
   var canvas = document.getElementById("game");
   var loading = document.getElementById("loading");
+  var statusLine = document.getElementById("status");
   var module = null;
   var started = false;
+  var failed = false;
   var settle;
   var ready = new Promise(function (resolve, reject) { settle = {resolve: resolve, reject: reject}; });
   // A rejection nobody waits for is not an error of its own.
   ready.catch(function () {});
 
-  function fetched(url, as) {
-    return fetch(url).then(function (response) {
-      if (!response.ok) throw new Error(url + ": HTTP " + response.status);
-      return response[as]();
+  // Bytes arrived of every file the game waits for, against the sizes manifest.json gives.
+  var progress = {loaded: 0, total: 0};
+  function showProgress() {
+    if (failed) return;
+    var share = progress.total > 0 ? Math.min(1, progress.loaded / progress.total) : 0;
+    var percent = Math.floor(share * 100);
+    document.getElementById("bar-fill").style.width = percent + "%";
+    document.getElementById("bar").setAttribute("aria-valuenow", String(percent));
+    var mb = function (n) { return (n / 1048576).toFixed(1); };
+    statusLine.textContent = progress.total > 0
+      ? "Loading… " + mb(Math.min(progress.loaded, progress.total)) + " of " + mb(progress.total) + " MB"
+      : "Loading…";
+  }
+  function arrived(bytes) {
+    progress.loaded += bytes;
+    showProgress();
+  }
+
+  // The same response, its body counted as it streams in (as the page gets it, decompressed).
+  function counted(response) {
+    if (!response.body || !window.ReadableStream) {
+      return response.arrayBuffer().then(function (bytes) {
+        arrived(bytes.byteLength);
+        return new Response(bytes, {status: response.status, headers: response.headers});
+      });
+    }
+    var reader = response.body.getReader();
+    var body = new ReadableStream({
+      pull: function (into) {
+        return reader.read().then(function (part) {
+          if (part.done) return into.close();
+          arrived(part.value.byteLength);
+          into.enqueue(part.value);
+        });
+      },
+      cancel: function (why) { return reader.cancel(why); },
     });
+    return new Response(body, {status: response.status, headers: response.headers});
+  }
+
+  // manifest.json names every file by the name it was built under (see tools/publish_web.mjs).
+  var manifest = fetch("manifest.json").then(function (response) {
+    if (!response.ok) throw new Error("manifest.json: HTTP " + response.status);
+    return response.json();
+  });
+  function entry(files, name) {
+    var found = files[name];
+    if (!found) throw new Error(name + ": not in manifest.json");
+    return found;
+  }
+  // A file of the build by its own name, counted in the progress.
+  function download(files, name) {
+    var found = entry(files, name);
+    progress.total += found.size;
+    showProgress();
+    return fetch(found.url).then(function (response) {
+      if (!response.ok) throw new Error(name + ": HTTP " + response.status);
+      return counted(response);
+    }, function (err) { throw new Error(name + ": " + (err && err.message || err)); });
   }
 
   // Asked for before escape.js has arrived: the code compiles while it streams in, and the
   // content arrives and its sounds decode meanwhile.
-  var code = fetch("escape.wasm").then(function (response) {
-    if (!response.ok) throw new Error("escape.wasm: HTTP " + response.status);
+  var code = manifest.then(function (m) {
+    progress.total += entry(m.files, "escape.js").size;
+    return download(m.files, "escape.wasm");
+  }).then(function (response) {
     // Streaming needs the server to say application/wasm; otherwise the bytes are compiled.
     if (WebAssembly.compileStreaming && /^application\/wasm\b/.test(response.headers.get("Content-Type")))
       return WebAssembly.compileStreaming(response);
     return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   });
-  code.catch(function () {});
-
-  var lines = function (text) { return text.split("\n").filter(function (line) { return line; }); };
 
   // Sounds come as Ogg Vorbis and reach the game as a promise of the decoded sound, under the
   // name the scene gives them; the game starts without waiting for them.
@@ -46,41 +101,64 @@
     };
   }
 
-  // Every file content/files.txt lists, as {path, bytes} or, for a sound, {path, sound}. Most
-  // come in one pack (files.pack; files.pack.txt holds a "SIZE PATH" line for each, in the
-  // pack's order): one request instead of hundreds. The rest are fetched one by one.
-  var pack = fetched("content/files.pack", "arrayBuffer");
-  var content = Promise.all([
-    fetched("content/files.txt", "text"),
-    fetched("content/files.pack.txt", "text"),
-  ]).then(function (texts) {
-    var packed = new Map();
-    var end = 0;
-    lines(texts[1]).forEach(function (line) {
-      var space = line.indexOf(" ");
-      var size = Number(line.substring(0, space));
-      packed.set(line.substring(space + 1), {from: end, size: size});
-      end += size;
+  // Every content path of the manifest's layout, as {path, bytes} or, for a sound, {path, sound}.
+  // Most come in packs (each part a path and its size, in the pack's order): one request instead
+  // of hundreds. The rest are served on their own as content/PATH.
+  var content = manifest.then(function (m) {
+    var placed = new Map();
+    m.content.packs.forEach(function (pack) {
+      var bytes = download(m.files, pack.file).then(function (r) { return r.arrayBuffer(); });
+      var end = 0;
+      pack.parts.forEach(function (part) {
+        placed.set(part[0], {bytes: bytes, from: end, size: part[1]});
+        end += part[1];
+      });
     });
-    var paths = lines(texts[0]).filter(function (path) { return path.indexOf("..") < 0; });
+    var paths = m.content.files.filter(function (path) { return path.indexOf("..") < 0; });
     return Promise.all(paths.map(function (path) {
-      var place = packed.get(path);
-      var bytes = place ? pack.then(function (all) { return new Uint8Array(all, place.from, place.size); })
-                        : fetched("content/" + path, "arrayBuffer").then(function (all) { return new Uint8Array(all); });
+      var place = placed.get(path);
+      var bytes = place ? place.bytes.then(function (all) { return new Uint8Array(all, place.from, place.size); })
+                        : download(m.files, "content/" + path).then(function (r) { return r.arrayBuffer(); })
+                            .then(function (all) { return new Uint8Array(all); });
       return bytes.then(function (b) {
+        if (path === "settings.json") named(b);
         // The decoder takes the bytes over, so it gets a copy of its own.
         return /\.ogg$/.test(path) ? decodeSound(path, b.slice().buffer) : {path: path, bytes: b};
       });
     }));
   });
-  pack.catch(function () {});
-  content.catch(function () {});
 
-  function showError(why) {
-    loading.textContent = "The game could not start: " + why;
-    loading.style.display = "flex";
+  // The page and the canvas take the game's title from its settings.
+  function named(settings) {
+    var title;
+    try {
+      title = JSON.parse(new TextDecoder().decode(settings)).game_title;
+    } catch (err) {
+      return;  // the game itself reports a broken settings file
+    }
+    if (typeof title !== "string" || !title) return;
+    document.title = title;
+    document.getElementById("heading").textContent = title;
+    canvas.setAttribute("aria-label", title);
+  }
+
+  // For the player a plain message and a way to try again; the reason below it for whoever
+  // reports the fault.
+  function showError(err) {
+    if (failed) return;
+    var why = typeof err === "string" ? err : String(err && err.message || err);
+    failed = true;
+    console.error("escape: the game could not load: " + why);
+    statusLine.textContent = "The game could not load. Check your connection.";
+    document.getElementById("reason").textContent = why;
+    document.getElementById("retry").hidden = false;
+    loading.hidden = false;
     settle.reject(new Error(why));
   }
+  code.catch(showError);
+  content.catch(showError);
+  // Files that did arrive come from the browser's cache the second time.
+  document.getElementById("retry").addEventListener("click", function () { window.location.reload(); });
 
   // The game's flags from the address: ?package_build=1 runs it as a portal's package build.
   function gameArguments() {
@@ -147,6 +225,7 @@
   };
 
   window.startEscape = function () {
+    manifest.then(function (m) { arrived(entry(m.files, "escape.js").size); }, function () {});
     // The object handed in becomes the module itself.
     module = {
       canvas: canvas,
@@ -155,19 +234,19 @@
       instantiateWasm: function (imports, receive) {
         code.then(function (compiled) {
           return WebAssembly.instantiate(compiled, imports).then(function (instance) { receive(instance, compiled); });
-        }).catch(function (err) { showError("escape.wasm: " + (err && err.message || err)); });
+        }).catch(showError);
         return {};
       },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.info(text); },
       onGameReady: function () {
         started = true;
-        loading.style.display = "none";
+        loading.hidden = true;
         settle.resolve();
       },
       onGameError: showError,
     };
-    createEscapeModule(module).catch(function (err) { showError(String(err)); });
+    createEscapeModule(module).catch(showError);
   };
   window.escapeLoadFailed = function () { showError("escape.js did not load"); };
 })();

@@ -19,8 +19,9 @@ const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length -
 
 async function codeSizes() {
   const sizes = {};
+  const manifest = await (await fetch(new URL('manifest.json', BASE))).json();
   for (const name of ['escape.wasm', 'escape.js']) {
-    const bytes = Buffer.from(await (await fetch(new URL(name, BASE))).arrayBuffer());
+    const bytes = Buffer.from(await (await fetch(new URL(manifest.files[name].url, BASE))).arrayBuffer());
     sizes[name] = { raw: bytes.length, gzip: gz(bytes) };
   }
   return sizes;

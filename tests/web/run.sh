@@ -33,6 +33,8 @@ cp -R "$out/." "$site/"
 mkdir "$site/webtest"
 cp -R "$out/." "$site/webtest/"
 node "$here/fixture.mjs" "$site/webtest/content/scene.json"
+# Its precompressed copies would still be the shipped scene.
+rm -f "$site/webtest/content/scene.json.gz" "$site/webtest/content/scene.json.br"
 
 node "$root/tools/serve_web.mjs" "$site" 0 >"$log" 2>&1 &
 server=$!

@@ -18,6 +18,8 @@ const LAUNCH_ARGS = [
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-sync',
+  // No name but this machine resolves, also in contexts that route nothing (see newContext).
+  '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
 ];
 
 // Generous: a loaded machine may compile the wasm slowly; nothing here waits on a fixed delay.
@@ -47,11 +49,14 @@ const onThisMachine = (url) => {
 };
 
 // A fresh profile (its own IndexedDB and storage) whose pages reach only 127.0.0.1; every
-// refused request is kept in `blocked` so a test can show what the page tried.
-export async function newContext(browser) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+// refused request is kept in `blocked` so a test can show what the page tried. Routing requests
+// turns the browser's HTTP cache off, so `{ cached: true }` routes nothing and leaves keeping
+// the page on this machine to the launch's resolver rules. `options` go to browser.newContext.
+export async function newContext(browser, { cached = false, ...options } = {}) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, ...options });
   context.setDefaultTimeout(TIMEOUT_MS);
   context.blocked = [];
+  if (cached) return context;
   await context.route('**/*', (route) => {
     const url = route.request().url();
     if (onThisMachine(url)) return route.continue();
