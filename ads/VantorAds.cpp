@@ -312,7 +312,7 @@ void VantorAds::userEarnedRewardCallback() { Reward_climed(); }
 
 void VantorAds::Reward_climed() {
     if (!global) return;
-    Global::Coins += Global::rewarded_video_coins;
+    Global::add_coins(Global::rewarded_video_coins);
     global->coin_update();
 }
 

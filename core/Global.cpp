@@ -1,5 +1,6 @@
 #include "core/Global.hpp"
 
+#include <algorithm>
 #include <functional>
 
 #include "core/AudioManager.hpp"
@@ -83,6 +84,19 @@ void Global::reset_class_state() {
     for (const auto& restore : initial_class_state) restore();
 }
 
+namespace {
+
+// A saved count outside 0 to Global::max_count (a damaged or edited save) is clamped.
+int in_range(const char* field, int value) {
+    const int kept = std::clamp(value, 0, Global::max_count);
+    if (kept != value)
+        platform::log::warning(std::string("save record: ") + field + " " + std::to_string(value) +
+                               " is out of range; set to " + std::to_string(kept));
+    return kept;
+}
+
+}  // namespace
+
 Global::SaveData Global::save_data() {
     SaveData d;
     d.hit_arr = hit_arr.to_bytes();
@@ -117,8 +131,8 @@ void Global::apply_save_data(const SaveData& d) {
     take(book_arr, d.book_arr);
     inv_arr.assign(d.inv_arr.begin(), d.inv_arr.end());
     resume = d.resume;
-    Coins = d.Coins;
-    progress_count = d.progress_count;
+    Coins = in_range("Coins", d.Coins);
+    progress_count = in_range("progress_count", d.progress_count);
     video_activated = d.video_activated;
     area_activated = d.area_activated;
     book_activated = d.book_activated;

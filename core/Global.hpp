@@ -75,7 +75,11 @@ public:
     static constexpr int start_slots = 5;  // a new game's strip
     static inline std::vector<int> inv_arr = std::vector<int>(start_slots, 0);
 
-    // Progress, coins and unlocks.
+    // Progress, coins and unlocks. Coins and progress steps stay within 0 to max_count: every
+    // change saturates there, and a save holding a value outside is clamped when read (logged).
+    static constexpr int max_count = 1'000'000'000;
+    static void add_coins(long long amount);
+    static void add_progress_step();
     static inline int progress_count = 0;  // saved
     static inline float game_progress = 0;
     static inline bool resume = false;  // saved

@@ -1,4 +1,5 @@
 // The game manager's coins, unlocks and skips, and the ad requests they make.
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -59,6 +60,10 @@ void page_interstitial(const Global& global, const char* log_text) {
 
 }  // namespace
 
+void Global::add_coins(long long amount) {
+    Coins = int(std::clamp(Coins + amount, 0LL, (long long)max_count));
+}
+
 void Global::coin_update() {
     show_coins();
     send_host_message("pass_coins", std::to_string(Coins));
@@ -67,14 +72,15 @@ void Global::coin_update() {
 
 // The host's own balance: shown and saved, never echoed back to it.
 void Global::android_coin_update(int Coin_val) {
-    Coins = Coin_val;
+    Coins = 0;
+    add_coins(Coin_val);
     show_coins();
     SaveGame();
 }
 
 // Callers have checked the balance (puzzles refuse with low_coin_alert first).
 void Global::skip_adfun() {
-    Coins -= Skip_need_coins;
+    add_coins(-(long long)Skip_need_coins);
     coin_update();
 }
 
@@ -123,7 +129,7 @@ void Global::ShowRewardedAds() {
             return;
         case RunningPlatform::web:
             // Paid before the page plays the video: the page never reports how it ended.
-            Coins += rewarded_video_coins;
+            add_coins(rewarded_video_coins);
             if (platform::HostBridge* host = world()->services().host)
                 host->gd_RV_ad_fun();
             else

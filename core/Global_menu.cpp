@@ -178,7 +178,7 @@ void Global::left_menu_fun(GameObject* click_mc) {
         }
         *unlock->activated = true;
         if (name == "Book") book_arr.set(current_zoom, true);
-        Coins -= price->val;
+        add_coins(-(long long)price->val);
         set_active(part_of(*click_mc, "coin"), false);
         set_active(part_of(*click_mc, "i_con"), true);
         coin_update();

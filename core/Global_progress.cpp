@@ -44,6 +44,10 @@ platform::Sprite* black_sprite(GameObject& black) {
 
 }  // namespace
 
+void Global::add_progress_step() {
+    if (progress_count < max_count) ++progress_count;
+}
+
 void Global::progress_testing_show() {
     if (testing) {
         set_ui_text(overlay_part(*this, "total_Progress"), "%-" + std::to_string(total_progress_count));

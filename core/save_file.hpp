@@ -2,9 +2,11 @@
 // The save file in the data folder and what happens when it is damaged.
 //
 // Beside "<name>" live "<name>.bak", the previous good copy that every write keeps, and
-// "<name>.bad", a save that could not be read, moved aside for inspection. The backup is only a
-// fallback for a damaged save: a missing save stays missing (a new game deletes both files), so
-// load() reports "no save" whatever backup lies beside it.
+// "<name>.bad" (then "<name>.bad.1", ".bad.2", ... when that is taken), whatever stood in the
+// way: a save that could not be read, or anything at the save's or the backup's name that is not
+// a regular file (a folder, a link, a FIFO, a device), moved aside for inspection and never
+// opened. A new game deletes the save and the backup, so a backup without a save means that a
+// rewrite was interrupted (killed, disk full) and the backup is the progress to resume.
 #include <optional>
 #include <string>
 
@@ -17,6 +19,8 @@ class SaveFile {
 public:
     // Largest save the loader reads; the longest inventory the codec accepts fits well inside.
     static constexpr size_t max_bytes = 1 << 20;
+    // Numbered names tried for a file moved aside, after "<name>.bad" itself.
+    static constexpr int max_damaged_number = 99;
 
     // Without a folder nothing exists and every write fails (logged).
     SaveFile(platform::DataFolder* folder, std::string name);
@@ -25,27 +29,30 @@ public:
     std::string backup_name() const { return name_ + ".bak"; }
     std::string damaged_name() const { return name_ + ".bad"; }
 
+    // Something to resume: anything at the save's name, or a backup.
     bool exists() const;
 
     enum class Source {
         save,    // the save itself
-        backup,  // the save was damaged; this is the backup
+        backup,  // the save was damaged or missing; this is the backup
         fresh,   // the save was damaged and no backup could be read: the initial state
     };
     struct Loaded {
         Source source;
         platform::SaveRecord record;
     };
-    // Empty when there is no save. A save that cannot be read is moved to damaged_name() with
-    // the reason logged as an error; the backup (or the initial state) is returned instead, and
-    // the caller should write a new save from it.
+    // Empty when there is neither a save nor a backup. A save that cannot be read is moved aside
+    // with the reason logged as an error; the backup (or the initial state) is returned instead,
+    // and the caller should write a new save from it.
     std::optional<Loaded> load();
 
-    // Replaces the save atomically, keeping the current one as the backup. A failure is logged
-    // and leaves the old save in place.
+    // Replaces the save atomically, keeping the current one as the backup; whatever is not a
+    // regular file at either name is moved aside first. A failure is logged and leaves the old
+    // save in place.
     bool write(const platform::SaveRecord& record);
 
-    // Deletes the save and its backup; false (and nothing deleted) when there is no save.
+    // Deletes the backup, then the save (a kill in between leaves the old game, not a stale
+    // backup); false (and nothing deleted) when neither exists.
     bool remove();
 
     // Temporary files that a killed process left behind a write.
@@ -58,8 +65,12 @@ private:
         std::string error;
     };
     Read read(const std::string& file) const;
-    // Renames the save to damaged_name(); false (logged) when that fails.
-    bool move_aside();
+    std::string path_text(const std::string& file) const;
+    // Renames `file` to the first free damaged name; that name, or empty (logged) on failure.
+    std::string move_aside(const std::string& file);
+    // Logs why `file` is unusable and moves it aside; false when it stays in the way.
+    bool set_aside(const std::string& file, const std::string& reason);
+    Loaded from_backup();
 
     platform::DataFolder* folder_;
     std::string name_;

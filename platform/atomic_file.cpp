@@ -209,4 +209,18 @@ ReadResult read_file(const fs::path& path, size_t max_bytes) {
     return result;
 }
 
+FileKind file_kind(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return {FileKind::odd, std::string("unreadable (") + std::strerror(errno) + ")"};
+    }
+    if (S_ISREG(info.st_mode)) return {FileKind::regular, "a file"};
+    if (S_ISDIR(info.st_mode)) return {FileKind::odd, "a folder"};
+    if (S_ISLNK(info.st_mode)) return {FileKind::odd, "a symbolic link"};
+    if (S_ISFIFO(info.st_mode)) return {FileKind::odd, "a FIFO"};
+    if (S_ISSOCK(info.st_mode)) return {FileKind::odd, "a socket"};
+    return {FileKind::odd, "a device file"};
+}
+
 }  // namespace platform

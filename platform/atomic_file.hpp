@@ -38,4 +38,13 @@ struct ReadResult {
 // Reads a whole file of at most max_bytes; a larger file is an error and is never loaded.
 ReadResult read_file(const std::filesystem::path& path, size_t max_bytes);
 
+// What lies at a path, looked at without following a link or opening anything (a FIFO must not
+// block, a device must not be touched).
+struct FileKind {
+    enum Kind { missing, regular, odd };
+    Kind kind = missing;
+    std::string what;  // odd: "a folder", "a symbolic link", "a FIFO", "a device file", "a socket"
+};
+FileKind file_kind(const std::filesystem::path& path);
+
 }  // namespace platform

@@ -62,10 +62,36 @@ bool DataFolder::exists(std::string_view name) const {
     return std::filesystem::is_regular_file(root_ / name, ec);
 }
 
+FileKind DataFolder::kind(std::string_view name) const {
+    if (!valid_name(name)) return {};
+    return file_kind(root_ / name);
+}
+
 ReadResult DataFolder::read(std::string_view name, size_t max_bytes) const {
     ReadResult result;
     if (!checked_name(name, result.error)) return result;
+    const FileKind at = file_kind(root_ / name);
+    if (at.kind == FileKind::missing) {
+        result.status = ReadResult::Status::missing;
+        result.error = (root_ / name).string() + ": missing";
+        return result;
+    }
+    if (at.kind == FileKind::odd) {
+        result.error = (root_ / name).string() + ": not a regular file (" + at.what + ")";
+        return result;
+    }
     return read_file(root_ / name, max_bytes);
+}
+
+bool DataFolder::rename(std::string_view from, std::string_view to, std::string& error) const {
+    if (!checked_name(from, error) || !checked_name(to, error)) return false;
+    std::error_code ec;
+    std::filesystem::rename(root_ / from, root_ / to, ec);
+    if (ec) {
+        error = (root_ / from).string() + ": cannot move to " + std::string(to) + ": " + ec.message();
+        return false;
+    }
+    return true;
 }
 
 bool DataFolder::remove(std::string_view name, std::string& error) const {

@@ -37,8 +37,13 @@ public:
 
     // False for a bad name or a missing file.
     bool exists(std::string_view name) const;
-    // Whole content of the file (see read_file); a bad name is an error, never "missing".
+    // What lies at the name, without following a link; a bad name is missing.
+    FileKind kind(std::string_view name) const;
+    // Whole content of the file (see read_file); a bad name is an error, never "missing". Only a
+    // regular file is opened: anything else at the name (a FIFO, a link, a folder) is an error.
     ReadResult read(std::string_view name, size_t max_bytes) const;
+    // Renames within the folder, replacing a file at `to`; false with the reason.
+    [[nodiscard]] bool rename(std::string_view from, std::string_view to, std::string& error) const;
     // Deleting a missing file succeeds; false with the reason for a bad name or a failed removal.
     [[nodiscard]] bool remove(std::string_view name, std::string& error) const;
 

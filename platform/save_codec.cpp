@@ -790,10 +790,13 @@ bool Extractor::inventory(const Value& v, std::vector<int32_t>& out) {
     const Object* items = nullptr;
     if (!reference(*items_value, "inv_arr._items", Object::object_array, items)) return false;
     int32_t size = size_value->as_i32();
-    if (size < 0 || static_cast<uint32_t>(size) > items->length || size_t(size) > save_max_inventory)
+    if (size < 0 || static_cast<uint32_t>(size) > items->length)
         return p_.fail(size_value->offset, "inv_arr: _size " + std::to_string(size) +
                                                " does not fit its " +
                                                std::to_string(items->length) + " items");
+    if (size_t(size) > save_max_inventory)
+        return p_.fail(size_value->offset, "inv_arr: " + std::to_string(size) + " entries, over the " +
+                                               std::to_string(save_max_inventory) + " the strip can hold");
     out.clear();
     for (const Value& e : items->values) {
         if (e.slot >= static_cast<uint32_t>(size))

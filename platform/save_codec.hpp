@@ -16,8 +16,9 @@ namespace platform {
 
 inline constexpr size_t save_table_size = 315;  // hit_arr ... door_arr
 inline constexpr size_t save_book_size = 25;    // book_arr
-// Longest inventory list the reader accepts (the strip holds far fewer).
-inline constexpr size_t save_max_inventory = 1 << 16;
+// Longest inventory list the reader accepts: what the strip can ever hold, the five empty slots
+// of a new game and one per object the flag tables can name. A longer list is a damaged save.
+inline constexpr size_t save_max_inventory = 5 + save_table_size;
 
 struct SaveRecord {
     // Flag tables hold 0 or 1 per entry.

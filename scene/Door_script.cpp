@@ -100,7 +100,7 @@ void Door_script::on_pointer_down() {
     if (!loop_skew_effect) {
         Global::door_arr.set(door_val, true);
         set_collider(false);
-        ++Global::progress_count;
+        Global::add_progress_step();
         global->progress_testing_show();
         global->SaveGame();
     }

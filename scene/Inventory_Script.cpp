@@ -133,7 +133,7 @@ void Inventory_Script::on_pointer_up() {
 void Inventory_Script::use_drop(const scene::HitScript::Drop& drop) {
     Global& g = *global;
     scene::HitScript& target = *drop.target;
-    ++Global::progress_count;
+    Global::add_progress_step();
     g.progress_testing_show();
     if (hit_complete) {
         if (target.panel_animates())

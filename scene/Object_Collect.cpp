@@ -130,7 +130,7 @@ void Object_Collect::collect(int number) {
     platform::log::trace(game_object().path() + ": collected object " + std::to_string(number));
     Global::inv_arr.push_back(number);
     Global::obj_arr.set(number, true);
-    ++Global::progress_count;
+    Global::add_progress_step();
     global->progress_testing_show();
     global->Play_Sound(collect_sound);
     global->SaveGame();

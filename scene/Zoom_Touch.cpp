@@ -169,7 +169,7 @@ void Zoom_Touch::show_solved_look() {
 void Zoom_Touch::hide_show_fun() {
     Global* g = manager();
     if (!g) return;
-    ++Global::progress_count;
+    Global::add_progress_step();
     g->progress_testing_show();
     platform::log::trace("zoom solved " + std::to_string(Global::current_zoom));
 

@@ -1,6 +1,9 @@
 // Atomic file replacement on a real folder: the backup, failures that must leave the old file
 // alone, and processes killed at random instants in the middle of saving.
 #include "platform/atomic_file.hpp"
+
+#include "core/save_file.hpp"
+#include "platform/data_folder.hpp"
 #include "platform/save_codec.hpp"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -182,14 +186,14 @@ platform::SaveRecord numbered_record(int32_t n) {
     return r;
 }
 
-// A process that saves again and again is killed at random instants. After every kill the save
-// must load and hold a whole record, never older than the last one seen, and the backup the one
-// before it (or the same, when the kill fell between replacing the backup and the save).
-// The writer does not sync: a killed process loses nothing that reached the kernel.
+// A process that saves the game again and again, as the game does (core::SaveFile), is killed at
+// random instants. After every kill the save must load as the save itself and hold a whole
+// record, never older than the last one seen, and the backup the one before it (or the same,
+// when the kill fell between replacing the backup and the save).
 TEST_F(AtomicFile, SurvivesKillsAtAnyInstant) {
     constexpr int kills = 250;
-    ASSERT_TRUE(platform::write_file_atomic(target_, platform::encode_save(numbered_record(0)),
-                                            true, false, nullptr));
+    platform::DataFolder folder(dir_);
+    ASSERT_TRUE(core::SaveFile(&folder, "Escape.txt").write(numbered_record(0)));
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delay_us(0, 2000);
     int32_t last = 0;
@@ -203,10 +207,9 @@ TEST_F(AtomicFile, SurvivesKillsAtAnyInstant) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(ready[0]);
+            core::SaveFile save(&folder, "Escape.txt");
             for (int32_t n = last + 1;; ++n) {
-                if (!platform::write_file_atomic(target_, platform::encode_save(numbered_record(n)),
-                                                 true, false, nullptr))
-                    ::_exit(3);
+                if (!save.write(numbered_record(n))) ::_exit(3);
                 if (n == last + 1 && ::write(ready[1], "x", 1) != 1) ::_exit(4);
             }
         }
@@ -220,13 +223,11 @@ TEST_F(AtomicFile, SurvivesKillsAtAnyInstant) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself: " << status;
 
-        auto file = platform::read_file(target_, 1 << 20);
-        ASSERT_EQ(file.status, platform::ReadResult::Status::ok) << "after kill " << k << ": " << file.error;
-        auto save = platform::decode_save(file.bytes);
-        ASSERT_TRUE(save.record) << "after kill " << k << ": " << save.error;
-        int32_t n = save.record->Coins;
+        std::optional<core::SaveFile::Loaded> save = core::SaveFile(&folder, "Escape.txt").load();
+        ASSERT_TRUE(save && save->source == core::SaveFile::Source::save) << "after kill " << k;
+        int32_t n = save->record.Coins;
         ASSERT_GE(n, last) << "after kill " << k;
-        ASSERT_EQ(*save.record, numbered_record(n)) << "after kill " << k;
+        ASSERT_EQ(save->record, numbered_record(n)) << "after kill " << k;
         auto backup = platform::read_file(target_.string() + ".bak", 1 << 20);
         if (backup.status != platform::ReadResult::Status::missing) {
             auto old = platform::decode_save(backup.bytes);

@@ -129,7 +129,7 @@ const BalanceCase balance_cases[] = {
     {"coin_update reports to the portal", true, 37, [](Global& g) { g.coin_update(); }, 37, {"37"}},
     {"the host's balance replaces ours", false, 37, [](Global& g) { g.android_coin_update(250); }, 250, {}},
     {"the host's balance is not echoed", true, 37, [](Global& g) { g.android_coin_update(250); }, 250, {}},
-    {"the host may set any balance", true, 37, [](Global& g) { g.android_coin_update(-5); }, -5, {}},
+    {"the host balance stays within the purse", true, 37, [](Global& g) { g.android_coin_update(-5); }, 0, {}},
     {"a skip at exactly its price leaves 0", true, 10, [](Global& g) { g.skip_adfun(); }, 0, {"0"}},
     {"a skip costs Skip_need_coins",
      false,
@@ -417,6 +417,47 @@ TEST(HeadlessAds, EveryRewardedShowIsPrintedAsAnAdLine) {
     EXPECT_EQ(ad_shows(out), (std::vector<std::string>{app_open, rewarded_shown, rewarded_shown}));
     const std::string last = r.out.substr(r.out.rfind('{'));
     EXPECT_EQ(nlohmann::json::parse(last)["Coins"], 1000 + 2 * Global::rewarded_video_coins);  // a testing build
+}
+
+// Coins and progress in the shipped game never leave 0 to a billion: a save holding more, or
+// less, is clamped when read (with a warning), and a rewarded video on a full purse saturates
+// rather than wrapping to a negative balance.
+TEST(CoinBounds, SavedCountsAreClampedAndRewardsSaturate) {
+    struct Case {
+        const char* name;
+        int32_t saved_coins, saved_progress;
+        int coins_after_video;  // the purse after one rewarded video pays 10
+        int progress;
+        bool clamped;           // a warning names the field
+    } cases[] = {
+        {"nearly the int limit", 2147483640, 3, 1000000000, 3, true},
+        {"just under the cap", 999999995, 3, 1000000000, 3, false},
+        {"negative coins", -50, 3, 10, 3, true},
+        {"negative progress", 20, -7, 30, 0, true},
+        {"progress past the int limit", 20, 2147483647, 30, 1000000000, true},
+    };
+    const std::filesystem::path scene = std::filesystem::path(ESCAPE_CONTENT_DIR) / "scene.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        platform::SaveRecord saved = platform::SaveRecord::fresh();
+        saved.resume = true;
+        saved.Coins = c.saved_coins;
+        saved.progress_count = c.saved_progress;
+        testing_support::write_save(dir.path() / "Clockmaker.txt", saved);
+        const std::filesystem::path script = dir.path() / "script.txt";
+        std::ofstream(script) << "click /Title/Play_Page/Resume\nwait 1.0\nclick /Left_Menu/Purchase\nwait 0.5\n"
+                                 "expect /RV_Popup active\nclick /RV_Popup/watch\nwait 2\nstate\n";
+        const std::filesystem::path errors = dir.path() / "stderr.txt";
+        const auto r = testing_support::run_headless(scene, dir.path(), script, "", errors.string());
+        ASSERT_EQ(r.code, 0);
+        const auto states = testing_support::state_lines(r.out);
+        ASSERT_FALSE(states.empty());
+        EXPECT_EQ(states.back()["Coins"], c.coins_after_video);
+        EXPECT_EQ(states.back()["progress_count"], c.progress);
+        EXPECT_EQ(testing_support::read_save(dir.path() / "Clockmaker.txt")->Coins, c.coins_after_video);
+        EXPECT_EQ(testing_support::read_bytes(errors).find("is out of range; set to") != std::string::npos, c.clamped);
+    }
 }
 
 // ---- the scene check ---------------------------------------------------------------------------

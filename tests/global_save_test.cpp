@@ -2,12 +2,22 @@
 // a failed write, and a new game's reset.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/Global.hpp"
 #include "platform/log.hpp"
+#include "support/fsync_fault.hpp"
 #include "support/game_fixture.hpp"
 
 using core::Global;
@@ -81,6 +91,12 @@ std::string bytes_of(const SaveRecord& r) {
     return std::string(b.begin(), b.end());
 }
 
+SaveRecord long_inventory(size_t entries) {
+    SaveRecord r = played_record(1);
+    r.inv_arr.assign(entries, 0);
+    return r;
+}
+
 std::string truncated(const SaveRecord& r) {
     std::string b = bytes_of(r);
     return b.substr(0, b.size() / 2);
@@ -117,33 +133,188 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"truncated_with_good_backup", truncated(played_record(7)), bytes_of(played_record(42)), true},
                       DamagedCase{"empty_with_good_backup", "", bytes_of(played_record(42)), true},
                       DamagedCase{"garbage_with_damaged_backup", "not a save", truncated(played_record(42)), false},
-                      DamagedCase{"garbage_without_backup", "not a save", std::nullopt, false}),
+                      DamagedCase{"garbage_without_backup", "not a save", std::nullopt, false},
+                      DamagedCase{"inventory_past_the_strip_with_good_backup", bytes_of(long_inventory(65536)),
+                                  bytes_of(played_record(42)), true}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(SaveTest, AMissingSaveIsNotRestoredFromABackup) {
-    testing_support::write_save(file(".bak"), played_record(42));
+// The first save after a damaged one is interrupted: no save file is left, only the backup. The
+// next start resumes the backup, like a damaged save, and never starts a new game over it.
+struct InterruptedCase {
+    const char* what;
+    testing_support::SyncFault fault;
+};
+
+class InterruptedRewrite : public ::testing::TestWithParam<InterruptedCase> {};
+
+TEST_P(InterruptedRewrite, TheNextStartResumesTheBackup) {
+    TempDir dir;
+    const fs::path save = dir.path() / "Escape.txt", backup = dir.path() / "Escape.txt.bak";
+    testing_support::write_bytes(save, "not a save at all");
+    testing_support::write_save(backup, played_record(42));
+
+    if (GetParam().fault == testing_support::SyncFault::kill) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            GameRun run(dir.path());
+            testing_support::fault_at_sync(1, testing_support::SyncFault::kill);
+            run.start();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the first save was not interrupted";
+    } else {
+        platform::log::Capture log;
+        GameRun run(dir.path());
+        testing_support::fault_at_sync(1, GetParam().fault);
+        run.start();
+        EXPECT_TRUE(log.contains(platform::log::Level::error, "Escape.txt: not saved: "));
+    }
+    ASSERT_FALSE(fs::exists(save));
+    ASSERT_EQ(testing_support::read_bytes(dir.path() / "Escape.txt.bad"), "not a save at all");
+
     platform::log::Capture log;
     GameRun run(dir.path());
     run.start();
-    EXPECT_TRUE(log.contains("save file not exist"));
-    EXPECT_EQ(Global::save_data(), SaveRecord::fresh());
-    EXPECT_EQ(testing_support::read_save(file()), SaveRecord::fresh());
+    EXPECT_TRUE(log.contains(platform::log::Level::warning, "Escape.txt: missing beside its backup"));
+    EXPECT_TRUE(log.contains(platform::log::Level::warning, "going on from Escape.txt.bak"));
+    EXPECT_FALSE(log.contains("save file not exist"));
+    EXPECT_EQ(Global::save_data(), played_record(42));
+    EXPECT_TRUE(Global::resume);  // the title offers Resume
+    EXPECT_EQ(testing_support::read_save(save), played_record(42));
+    EXPECT_EQ(testing_support::read_save(backup), played_record(42));
 }
 
-TEST_F(SaveTest, AFailedWriteIsLoggedAndKeepsTheOldSave) {
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptedRewrite,
+                         ::testing::Values(InterruptedCase{"killed_at_the_first_sync", testing_support::SyncFault::kill},
+                                           InterruptedCase{"disk_full", testing_support::SyncFault::disk_full}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Things other than a regular file at the save's or the backup's name. Each maker returns false
+// when this machine cannot make that kind (a device node needs privileges).
+struct OddKind {
+    const char* what;  // as the log line names it
+    std::function<bool(const fs::path&)> make;
+};
+
+const OddKind odd_kinds[] = {
+    {"FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+    {"dangling_link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nowhere", p); return true; }},
+    {"link_to_folder",
+     [](const fs::path& p) {
+         fs::create_directories(p.parent_path() / "elsewhere");
+         fs::create_symlink(p.parent_path() / "elsewhere", p);
+         return true;
+     }},
+    {"folder",
+     [](const fs::path& p) {
+         fs::create_directories(p / "inside");
+         return true;
+     }},
+    {"device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0; }},
+    {"socket",
+     [](const fs::path& p) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         const std::string name = p.string();
+         if (fd < 0 || name.size() >= sizeof address.sun_path) return false;
+         name.copy(address.sun_path, name.size());
+         const bool made = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+         ::close(fd);
+         return made;
+     }},
+};
+
+mode_t kind_at(const fs::path& p) {
+    struct stat info {};
+    return ::lstat(p.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+struct OddPlace {
+    const char* what;
+    const char* odd;                   // the name the odd file has
+    std::optional<SaveRecord> save;    // the save beside it, when the odd file is the backup
+    std::optional<SaveRecord> backup;  // the backup beside it, when the odd file is the save
+    SaveRecord resumed;
+};
+
+// Built when used: records made during static start-up would come before the codec's own tables.
+std::vector<OddPlace> odd_places() {
+    return {
+    {"save_beside_a_good_backup", "Escape.txt", std::nullopt, played_record(42), played_record(42)},
+    {"save_without_backup", "Escape.txt", std::nullopt, std::nullopt, SaveRecord::fresh()},
+    {"backup_beside_a_good_save", "Escape.txt.bak", played_record(7), std::nullopt, played_record(7)},
+    {"backup_without_save", "Escape.txt.bak", std::nullopt, std::nullopt, SaveRecord::fresh()},
+    };
+}
+
+// Never opened (a FIFO would block the start), moved aside as .bad, and the game saves again.
+TEST(OddFiles, AreMovedAsideAndTheGameSaves) {
+    for (const OddPlace& place : odd_places()) {
+        for (const OddKind& kind : odd_kinds) {
+            SCOPED_TRACE(std::string(place.what) + " / " + kind.what);
+            TempDir dir;
+            const fs::path save = dir.path() / "Escape.txt", backup = dir.path() / "Escape.txt.bak";
+            if (!kind.make(dir.path() / place.odd)) {
+                ADD_FAILURE() << "cannot make a " << kind.what << " here";
+                continue;
+            }
+            const mode_t odd_mode = kind_at(dir.path() / place.odd);
+            if (place.save) testing_support::write_save(save, *place.save);
+            if (place.backup) testing_support::write_save(backup, *place.backup);
+
+            platform::log::Capture log;
+            GameRun run(dir.path());
+            run.start();
+            Global::Coins += 1;
+            run.global().SaveGame();
+
+            EXPECT_TRUE(log.contains(platform::log::Level::error,
+                                     std::string(place.odd) + ": cannot be read: "));
+            EXPECT_TRUE(log.contains(platform::log::Level::error, "not a regular file ("));
+            EXPECT_EQ(kind_at(dir.path() / "Escape.txt.bad"), odd_mode);
+            SaveRecord now = place.resumed;
+            now.Coins += 1;
+            EXPECT_EQ(testing_support::read_save(save), now);
+            EXPECT_EQ(kind_at(save), S_IFREG);
+            // The backup is a regular file holding a good earlier state, never the odd file.
+            EXPECT_EQ(kind_at(backup), S_IFREG);
+            EXPECT_TRUE(testing_support::read_save(backup).has_value());
+            if (place.backup) {
+                EXPECT_EQ(testing_support::read_save(backup), *place.backup);
+            }
+        }
+    }
+}
+
+// A folder that appears at either name while the game runs is moved aside at the next save,
+// with a number when a .bad is already there, and that save and the ones after it succeed.
+TEST_F(SaveTest, AFolderInTheWayIsMovedAsideWithANumber) {
+    testing_support::write_bytes(file(".bad"), "an older damaged save");
     GameRun run(dir.path());
     run.start();
+    fs::remove(file());
+    fs::create_directories(file() / "inside");
+    platform::log::Capture log;
     Global::Coins = 5;
     run.global().SaveGame();
-    // A folder where the backup goes makes the write fail before the save is replaced.
-    fs::remove(file(".bak"));
-    fs::create_directories(file(".bak") / "in_the_way");
+    EXPECT_TRUE(log.contains(platform::log::Level::error, "Escape.txt: cannot be read: not a regular file (a folder); kept as Escape.txt.bad.1"));
+    EXPECT_EQ(testing_support::read_save(file())->Coins, 5);
 
-    platform::log::Capture log;
+    fs::remove(file(".bak"));
+    fs::create_directories(file(".bak") / "inside");
     Global::Coins = 6;
     run.global().SaveGame();
-    EXPECT_TRUE(log.contains(platform::log::Level::error, "Escape.txt: not saved: "));
-    EXPECT_EQ(testing_support::read_save(file())->Coins, 5);
+    Global::Coins = 7;
+    run.global().SaveGame();
+    EXPECT_TRUE(fs::is_directory(file(".bad.1") / "inside"));
+    EXPECT_TRUE(fs::is_directory(file(".bad.2") / "inside"));
+    EXPECT_EQ(testing_support::read_bytes(file(".bad")), "an older damaged save");
+    EXPECT_EQ(testing_support::read_save(file())->Coins, 7);
+    EXPECT_EQ(testing_support::read_save(file(".bak"))->Coins, 6);
 }
 
 TEST_F(SaveTest, LoadingWithoutASaveKeepsTheState) {

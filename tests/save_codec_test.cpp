@@ -98,6 +98,25 @@ TEST(SaveCodec, RoundTripsEveryField) {
     EXPECT_FALSE(decoded.record->book_activated);
 }
 
+// The strip holds the five slots of a new game and one per object of the flag tables, 320 in all;
+// a longer list is a damaged save, however well formed.
+TEST(SaveCodec, RefusesAnInventoryLongerThanTheStrip) {
+    for (size_t size : {320u, 321u, 65536u}) {
+        SCOPED_TRACE("inventory of " + std::to_string(size));
+        SaveRecord r = sample_record(size);
+        auto decoded = platform::decode_save(platform::encode_save(r));
+        if (size == 320) {
+            ASSERT_TRUE(decoded.record) << decoded.error;
+            EXPECT_EQ(decoded.record->inv_arr.size(), 320u);
+        } else {
+            EXPECT_FALSE(decoded.record);
+            EXPECT_NE(decoded.error.find("inv_arr: " + std::to_string(size) + " entries, over the 320 the strip can hold"),
+                      std::string::npos)
+                << decoded.error;
+        }
+    }
+}
+
 TEST(SaveCodec, EncodesAsTheSecondWriterLaysOutByDefault) {
     for (size_t size : {0u, 5u, 7u, 37u, 600u}) {
         SaveRecord r = sample_record(size);
