@@ -7,9 +7,13 @@
 #include <ostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/collider.hpp"
+#include "platform/draw_list.hpp"
 #include "platform/input.hpp"
 #include "platform/registry.hpp"
+#include "platform/ui_text.hpp"
 
 namespace app {
 
@@ -37,6 +41,20 @@ bool parse_seconds(const std::string& text, float& out) {
     }
 }
 }  // namespace
+
+std::vector<std::string> drawn_texts(platform::World& world) {
+    platform::DrawList list;
+    platform::build_draw_list(world, list);
+    std::vector<std::string> texts;
+    const platform::Renderer* last = nullptr;
+    for (const platform::DrawItem& item : list.items()) {
+        const auto* text = dynamic_cast<const platform::UiText*>(item.source);
+        if (!text || text == last || item.color.a <= 0 || item.quad_count == 0) continue;
+        last = text;
+        texts.push_back(text->text);
+    }
+    return texts;
+}
 
 ScriptRunner::ScriptRunner(platform::World& world, ScriptHooks hooks, std::ostream& out)
     : world_(world), hooks_(std::move(hooks)), out_(out) {}
@@ -151,6 +169,9 @@ bool ScriptRunner::run_line(const std::string& raw) {
     } else if (cmd == "state") {
         if (!args(0, 0)) return fail("state takes nothing");
         out_ << hooks_.state() << "\n" << std::flush;
+    } else if (cmd == "texts") {
+        if (!args(0, 0)) return fail("texts takes nothing");
+        out_ << nlohmann::json{{"texts", drawn_texts(world_)}}.dump() << "\n" << std::flush;
     } else if (cmd == "expect") {
         if (!args(2, 2) || (w[2] != "active" && w[2] != "inactive")) return fail("expect takes PATH active|inactive");
         platform::GameObject* obj = world_.find(w[1]);

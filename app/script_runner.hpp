@@ -12,6 +12,7 @@
 //   call PATH METHOD [ARG]  a call by name, as the web page host makes it
 //   screenshot NAME         NAME.png of the current frame
 //   state                   one JSON line of the game's state
+//   texts                   one JSON line: {"texts": [...]}, the texts drawn this frame, in drawing order
 //   expect PATH active|inactive
 //
 // A failed expect or a command that names something that does not exist stops the run with
@@ -63,6 +64,9 @@ private:
 // with the reason when the object, the method or a fitting argument is missing.
 bool call_by_name(platform::World& world, const std::string& path, const std::string& method, const std::string* arg,
                   std::string& error);
+
+// The texts of the UI text runs in the frame's draw list (drawn, not transparent), in drawing order.
+std::vector<std::string> drawn_texts(platform::World& world);
 
 // Reads a script file into lines; false with the reason when it cannot be read.
 bool read_script(const std::string& path, std::vector<std::string>& lines, std::string& error);

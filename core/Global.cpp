@@ -489,6 +489,7 @@ void Global::describe(platform::TypeBuilder<Global>& t) {
     describe_panel(t);
     describe_ads(t);
     describe_more_games(t);
+    describe_messages(t);
 }
 
 // ---- free helpers --------------------------------------------------------------------------

@@ -298,7 +298,9 @@ public:
     void coin_update();
     void android_coin_update(int Coin_val);
     void skip_adfun();
-    void low_coin_alert();
+    // Refused for want of coins: input shut for a moment, the coin counter shakes and
+    // "Not enough coins" shows near `near` (the button that asked), with the refusal sound.
+    void low_coin_alert(GameObject* near = nullptr);
     void skip_ad_alert_show();
     void purchase_checker();
     void RV_ad_calling();
@@ -351,6 +353,18 @@ public:
     void moregames_link(int num);
     static void describe_more_games(platform::TypeBuilder<Global>& t);
 
+    // ---- on-screen messages (Global_messages.cpp) ----------------------------------------------
+    static constexpr float message_seconds = 2;  // how long a message stays on screen
+    static constexpr const char* refusal_sound = "refuse_snd";
+    // Shows `text` on the scene's "Message" panel for message_seconds (and logs it); with
+    // `near`, the panel sits just above that object, kept on screen. Without the panel in the
+    // scene only the log line remains.
+    void show_message(const std::string& text, GameObject* near = nullptr);
+    // A refusal the player must hear and read: the soft "refuse_snd" and the message.
+    void refuse(const std::string& text, GameObject* near = nullptr);
+    void message_hide();
+    static void describe_messages(platform::TypeBuilder<Global>& t);
+
     // ---- helpers for scene scripts -------------------------------------------------------------
     platform::RunningPlatform running_platform() const;
     // Sends a host message of this game's type; only package builds talk to the host.
@@ -383,6 +397,10 @@ private:
     std::optional<SaveFile> save_;
     platform::Ref<AudioManager> audio_manager_;
     bool ad_adapter_missing_reported_ = false;
+    // Where the message panel stands when it is not placed near an object (the scene's place).
+    platform::Vec3 message_rest_{};
+    float message_width_ = 0;
+    bool message_placed_ = false;
     // What the per-frame work touches, looked up once at start-up (faults logged once).
     struct FrameObjects {
         platform::Ref<platform::UiImage> loader;

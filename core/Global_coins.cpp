@@ -84,8 +84,9 @@ void Global::skip_adfun() {
     coin_update();
 }
 
-void Global::low_coin_alert() {
+void Global::low_coin_alert(GameObject* near) {
     mouse_enabled = false;
+    refuse("Not enough coins", near);
     if (GameObject* counter = menu_child("Coins")) {
         if (platform::Animation* anim = counter->get<platform::Animation>())
             anim->play();

@@ -173,7 +173,7 @@ void Global::left_menu_fun(GameObject* click_mc) {
             return;
         }
         if (Coins < price->val) {
-            low_coin_alert();
+            low_coin_alert(click_mc);
             return;
         }
         *unlock->activated = true;

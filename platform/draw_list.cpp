@@ -124,7 +124,11 @@ void DrawList::walk(const GameObject& obj, const Affine& parent) {
     const Affine world = world_of(obj, parent);
     for (const auto& c : obj.components()) {
         if (!c->enabled()) continue;
-        if (const Renderer* r = as_renderer(*c)) r->emit(*this, world);
+        if (const Renderer* r = as_renderer(*c)) {
+            const size_t first = items_.size();
+            r->emit(*this, world);
+            for (size_t i = first; i < items_.size(); ++i) items_[i].source = r;
+        }
     }
     for (const auto& child : obj.children()) walk(*child, world);
 }

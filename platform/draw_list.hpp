@@ -54,6 +54,8 @@ struct DrawItem {
     int sorting_order = 0;
     uint32_t first_quad = 0, quad_count = 0;
     uint32_t first_point = 0, point_count = 0;  // the fan; 0 points: no clipping
+    // The component that described it (null for items drawn outside the scene, as the GUI pass).
+    const Renderer* source = nullptr;
 };
 
 class DrawList {

@@ -32,6 +32,8 @@ FrameRules lock_rules() {
 }
 
 constexpr const char* loader_path = "bg/loader";
+// A counting lock's button may show its count on this child's text.
+constexpr std::string_view count_label = "count";
 
 void show_pressed(GameObject& button, bool pressed) {
     if (GameObject* top = button.find_child("top")) top->set_active(!pressed);
@@ -112,7 +114,10 @@ void NumberLock::click_fun(GameObject* button) {
     switch (kind()) {
         case Kind::order: press_order(*button); break;
         case Kind::counting:
-            if (int* v = slot(piece_number(*button))) ++*v;
+            if (int* v = slot(piece_number(*button))) {
+                ++*v;
+                show_count(*button, *v);
+            }
             break;
         case Kind::dial: press_dial(*button); break;
         case Kind::face: press_face(*button); break;
@@ -178,10 +183,15 @@ void NumberLock::check_fun() {
             for (const std::string& entry : val_get_arr) pressed += entry + ",";
             platform::log::trace(where + ": order " + pressed + " of " + answer);
             const bool seen = Global::seen_arr[zoom_num];
-            if (!seen) platform::log::error("Please Watch hint..." + zoom_text);
             // A malformed answer has no right prefix; a state longer than the answer is wrong.
             const bool prefix_ok = answer_well_formed() && pressed.size() <= answer.size() &&
                                    answer.compare(0, pressed.size(), pressed) == 0;
+            if (!seen) {
+                platform::log::error("Please Watch hint..." + zoom_text);
+                if (global) global->refuse(closed_gate_message);
+            } else if (!prefix_ok) {
+                refuse_wrong_answer();
+            }
             if (!prefix_ok || !seen) {
                 wrong_order();
                 return;
@@ -202,17 +212,48 @@ void NumberLock::check_fun() {
         platform::log::trace(where + ": pressed " + pressed);
         if (zoom_num == sums_zoom && sums_hold()) skip_val = true;
         if ((!answer_well_formed() || pressed != answer) && !skip_val) {
+            // Zoom 101 opens on its sums, not its answer: it has no full answer to refuse.
+            if (kind() == Kind::counting && zoom_num != sums_zoom && counts_full()) {
+                refuse_wrong_answer();
+                clear_counts();
+            }
             Global::mouse_enabled = true;
             return;
         }
     }
     if (!hint_gate()) {
         val_get_arr.clear();
-        log_refusal();
+        refuse_closed_gate();
         not_solved();
         return;
     }
     success_sequence();
+}
+
+void NumberLock::show_count(GameObject& button, int count) {
+    if (GameObject* label = button.find_child(count_label)) core::set_ui_text(label, std::to_string(count));
+}
+
+bool NumberLock::counts_full() const {
+    int pressed = 0, wanted = 0;
+    for (int i = 1; i <= total_buttons && i <= max_buttons; ++i) pressed += val_arr[size_t(i)];
+    // The answer's counts, "3,1,4,2,": their sum is how many presses a full answer takes.
+    for (size_t at = 0; at < answer.size();) {
+        const size_t comma = answer.find(',', at);
+        wanted += std::atoi(answer.substr(at, comma - at).c_str());
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return pressed >= wanted;
+}
+
+void NumberLock::clear_counts() {
+    for (const auto& b : buttons_)
+        if (b)
+            if (const scene::Property* rec = b->get<scene::Property>(); rec && rec->val >= 1 && rec->val <= max_buttons) {
+                val_arr[size_t(rec->val)] = 0;
+                show_count(*b, 0);
+            }
 }
 
 bool NumberLock::sums_hold() const {
@@ -270,7 +311,7 @@ void NumberLock::reset_puzzle() {
                 }
             raise_buttons();
             break;
-        case Kind::counting: break;
+        case Kind::counting: clear_counts(); break;
         case Kind::dial:
             for (const auto& b : buttons_) {
                 scene::Property* rec = b ? record(*b) : nullptr;

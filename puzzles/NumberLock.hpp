@@ -3,7 +3,8 @@
 // their state spells `answer`. One script, four kinds, the first that applies:
 //   order lock    (order_click)   presses must follow the answer's order; "top"/"bot" looks,
 //                                 an optional loader ring "bg/loader" filling per right press
-//   counting lock (click_count)   each button counts its presses
+//   counting lock (click_count)   each button counts its presses, shown on its "count" label;
+//                                 a wrong answer once all its presses are made starts over
 //   dial lock     (rot_angle != 0) each press turns the button; Property pos caps the angle
 //   face lock     (otherwise)      each press shows the button's next child
 // Answers list one value per button (or per press, in order), each followed by a comma:
@@ -73,6 +74,12 @@ private:
     void press_dial(platform::GameObject& button);
     void press_face(platform::GameObject& button);
     void squash(platform::GameObject& button);
+    // Counting lock: the count on the button's "count" label, where it has one.
+    static void show_count(platform::GameObject& button, int count);
+    // Counting lock: at least as many presses as the answer's counts add up to.
+    bool counts_full() const;
+    // Counting lock: every count back to 0, labels too.
+    void clear_counts();
     // Wrong order (or hint unseen): sequence cleared, buttons raised, loader emptied.
     void wrong_order();
     void raise_buttons();

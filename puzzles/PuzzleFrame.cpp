@@ -109,7 +109,7 @@ bool PuzzleFrame::accepts(const GameObject& target) const {
 void PuzzleFrame::skip_fun() {
     if (!global) return;
     if (Global::Coins < Global::Skip_need_coins) {
-        global->low_coin_alert();
+        global->low_coin_alert(skip_button());
         return;
     }
     SelectionRefs sel = selection();
@@ -138,7 +138,7 @@ void PuzzleFrame::check_fun() {
         return;
     }
     if (!hint_gate()) {
-        log_refusal();
+        refuse_closed_gate();
         not_solved();
         return;
     }
@@ -161,20 +161,27 @@ void PuzzleFrame::success_sequence() {
     invoke("open_fun", rules_.open_delay);
 }
 
-void PuzzleFrame::log_refusal() const {
+void PuzzleFrame::refuse_closed_gate() const {
     const std::string zoom_text = std::to_string(zoom_number());
     switch (rules_.refusal) {
         case RefusalLog::with_conditions:
             platform::log::error(std::string(Global::conditions_checker(need_conditions) ? "True" : "False") +
                                  refusal_text + zoom_text);
-            return;
+            break;
         case RefusalLog::plain:
             platform::log::error(refusal_text + zoom_text);
-            return;
+            break;
         case RefusalLog::hint_false:
             platform::log::trace("hint_false");
-            return;
+            break;
     }
+    if (global) global->refuse(closed_gate_message);
+}
+
+void PuzzleFrame::refuse_wrong_answer() const {
+    if (!global) return;
+    global->shake_effect();
+    global->Play_Sound(Global::refusal_sound);
 }
 
 void PuzzleFrame::not_solved() {

@@ -139,6 +139,7 @@ public:
     static constexpr float swap_check_delay = 0.3f;
     static constexpr float preview_turn_seconds = 0.2f;  // first half of the preview turn
     static constexpr float preview_back_seconds = 0.5f;  // second half
+    static constexpr const char* closed_gate_message = "Something is missing. Look around the house first.";
 
     explicit PuzzleFrame(FrameRules rules) : rules_(std::move(rules)) {}
 
@@ -205,8 +206,11 @@ protected:
     // The success sequence: trace, mouse off, code_arr set, save, second hint, removal, and
     // open_fun after open_delay.
     void success_sequence();
-    // The closed-gate line by the puzzle's RefusalLog.
-    void log_refusal() const;
+    // A solution or press the closed hint gate refuses: the line by the puzzle's RefusalLog, and
+    // the player reads closed_gate_message with the refusal sound.
+    void refuse_closed_gate() const;
+    // A wrong full answer: the scene shakes and the refusal sound plays.
+    void refuse_wrong_answer() const;
     // move = true (has_move), and mouse_enabled = true with not_solved_opens_mouse.
     void not_solved();
 

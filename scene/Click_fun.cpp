@@ -97,6 +97,7 @@ const NamedAction* action_for(std::span<const NamedAction> table, std::string_vi
 void Click_fun::reset_class_state() {
     clk_enable = idle;
     global.reset();
+    queued_click.reset();
 }
 
 void Click_fun::on_created() { global = core::find_global(*this); }
@@ -111,7 +112,11 @@ void Click_fun::snap_scale(platform::Vec3 scale) {
 void Click_fun::on_pointer_down() {
     GameObject& button = game_object();
     core::set_active(button.find_child("glow"), true);
-    if (clk_enable != idle || !Global::mouse_enabled) return;
+    if (clk_enable != idle || !Global::mouse_enabled) {
+        pressed_while_shut_ = parent_lock() != nullptr;
+        return;
+    }
+    pressed_while_shut_ = false;
     temp_scale = button.local_scale;
     if (parent_lock()) {
         clk_enable = pressed;
@@ -143,8 +148,29 @@ void Click_fun::on_pointer_up() {
     core::set_active(button.find_child("glow"), false);
     if (is_arrow(button.name())) snap_scale(arrow_rest_scale);
     if (button.name() == home_button) snap_scale(home_rest_scale);
-    if (clk_enable != pressed || !Global::mouse_enabled || !global) return;
+    const bool shut_press = pressed_while_shut_;
+    pressed_while_shut_ = false;
+    if (clk_enable == pressed && Global::mouse_enabled && global) {
+        accept_release();
+        return;
+    }
+    // One waits at most; the first is kept, so what reaches the lock is what was tapped first.
+    if (shut_press && !queued_click) queued_click = &button;
+}
 
+void Click_fun::on_update() {
+    if (queued_click.get() != &game_object() || clk_enable != idle || !Global::mouse_enabled || !global) return;
+    queued_click.reset();
+    accept_release();
+}
+
+void Click_fun::on_disabled() {
+    pressed_while_shut_ = false;
+    if (queued_click.get() == &game_object()) queued_click.reset();
+}
+
+void Click_fun::accept_release() {
+    GameObject& button = game_object();
     Global::mouse_enabled = false;
     if (!parent_lock()) world()->tweens().scale(button, temp_scale, press_seconds);
     act();

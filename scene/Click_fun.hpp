@@ -9,6 +9,9 @@
 // A refused press still shows the button's "glow" child while it is held. A code lock's keys
 // keep their own press look (the lock squashes them) and report the release to the lock; the
 // "skip" button over a code lock's zoom view skips the lock at the press.
+// A code lock's key pressed while the gate is shut is not lost: the click waits (one at most,
+// the first) and is applied as soon as the gate opens, so a code tapped at a normal pace keeps
+// every digit.
 #include "core/Global.hpp"
 #include "platform/registry.hpp"
 
@@ -30,10 +33,14 @@ public:
 
     static inline int clk_enable = idle;
     static inline platform::Ref<core::Global> global;
+    // The code-lock key whose click waits for the gate, or null.
+    static inline platform::Ref<platform::GameObject> queued_click;
 
     void on_created() override;
     void on_pointer_down() override;
     void on_pointer_up() override;
+    void on_update() override;
+    void on_disabled() override;
 
     void clk_enab_fun();
 
@@ -43,6 +50,8 @@ public:
     static void describe(platform::TypeBuilder<Click_fun>& t);
 
 private:
+    // An accepted release: input shut, the action, the gate reopened click_lock later, saved.
+    void accept_release();
     // The release's action, chosen by the button's name.
     void act();
     // Sets the release scale of the arrows and the home button at once, ending a press tween.
@@ -52,6 +61,8 @@ private:
 
     // The local scale at the press, put back on release.
     platform::Vec3 temp_scale{};
+    // A code-lock key pressed while the gate was shut: its release waits for the gate.
+    bool pressed_while_shut_ = false;
 };
 
 }  // namespace scene

@@ -166,6 +166,12 @@ void Container_Zoom::zoom_book_open() {
     GameObject* page = book_page(n);
     if (!global || !page) return;
     Global::book_open = true;
+    // The page is paid for: reading it counts as having seen the puzzle's clue, so the paid
+    // hint opens the puzzle's gate as the clue in the house would.
+    if (!Global::seen_arr[n]) {
+        Global::seen_arr.set(n, true);
+        global->SaveGame();
+    }
     page->set_active(true);
     core::set_active(book_part("Book_close"), true);
     if (Global::inner_open && Global::current_inner_num != 0)
