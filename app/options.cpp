@@ -94,10 +94,12 @@ bool parse_options(int argc, char** argv, int first, Options& o, std::string& er
             }
         } else if (flag == "--ads") {
             if (!value(v)) return false;
-            if (!platform::parse_ad_fill(v, o.ads)) {
+            platform::AdFill fill;
+            if (!platform::parse_ad_fill(v, fill)) {
                 error = std::string("unknown ad mode ") + v + " (fill, empty, fail)";
                 return false;
             }
+            o.ads = fill;
         } else if (flag == "--set") {
             if (!value(v)) return false;
             if (!std::strchr(v, '=') || *v == '=') {

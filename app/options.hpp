@@ -21,7 +21,9 @@ struct Options {
     std::optional<std::filesystem::path> script;
     std::filesystem::path screenshots = ".";
     platform::RunningPlatform platform = platform::RunningPlatform::android;
-    platform::AdFill ads = platform::AdFill::fill;  // how the simulated ad networks answer
+    // How the simulated ad networks answer; unset: everything fills headless, while the desktop
+    // window fills only rewarded videos (see Session).
+    std::optional<platform::AdFill> ads;
     std::vector<std::string> settings;    // "key=value"
     platform::log::Level log_level = platform::log::Level::info;
     std::uint32_t seed = 1;

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "ads/VantorAds.hpp"
 #include "core/Global.hpp"
 #include "core/state_json.hpp"
 #include "platform/draw_list.hpp"
@@ -11,6 +12,19 @@
 #include "platform/scene_loader.hpp"
 
 namespace app {
+
+namespace {
+
+// The desktop window is no phone full of ads: the rewarded videos, which pay the coins, fill as
+// on a phone; interstitials and the app-open ad have no fill (each request's line says so).
+void serve_rewarded_only(platform::SimulatedAdNetworks& networks) {
+    networks.set_fill(platform::AdFill::empty);
+    networks.admob.set_fill(platform::AdKind::rewarded, platform::AdFill::fill);
+    networks.admob.set_fill(platform::AdKind::rewarded_interstitial, platform::AdFill::fill);
+    networks.vantor.set_fill(ads::VantorAds::rewarded_placement, platform::AdFill::fill);
+}
+
+}  // namespace
 
 Session::Session(const Options& options, std::unique_ptr<platform::AudioDevice> audio,
                  std::unique_ptr<platform::UrlOpener> opener, std::ostream* events)
@@ -61,7 +75,14 @@ bool Session::open(std::string& error) {
     s.screenshots = &screenshots_;
     // The app's ad networks; the web page shows its own ads.
     if (options_.platform == platform::RunningPlatform::android || options_.platform == platform::RunningPlatform::ios) {
-        ad_networks_.set_fill(options_.ads);
+        if (options_.ads)
+            ad_networks_.set_fill(*options_.ads);
+        else if (options_.headless)
+            ad_networks_.set_fill(platform::AdFill::fill);
+        else {
+            serve_rewarded_only(ad_networks_);
+            platform::log::info("ads: the window shows rewarded videos only; --ads fill serves every ad");
+        }
         ad_networks_.set_output(host_.output());
         ad_networks_.attach(s);
     }

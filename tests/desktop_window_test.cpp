@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/image.hpp"
 #include "support/escape_process.hpp"
@@ -47,12 +50,14 @@ TEST(DesktopWindow, IsTitledAndHasTheIconAndCursors) {
 // standard error goes to `error_file`. `then` runs in the shell beside the game ($pid). A run
 // that ignores its end is cut off rather than left to hang the tests.
 testing_support::ProcessResult run_in_window(const fs::path& dir, const std::string& script,
-                                             const fs::path& error_file, const std::string& then = "true") {
+                                             const fs::path& error_file, const std::string& then = "true",
+                                             const std::string& more_args = "") {
     const fs::path file = dir / "script.txt";
     std::ofstream(file) << script;
     const std::string inner = "timeout -k 5 120 " + std::string(ESCAPE_BINARY) + " --content " + ESCAPE_CONTENT_DIR + " --save-dir " +
                               (dir / "save").string() + " --screenshots " + dir.string() + " --script " + file.string() +
-                              " --set game_title=Script_Room 2>" + error_file.string() + " & pid=$!; " + then +
+                              " --set game_title=Script_Room " + more_args + " 2>" + error_file.string() +
+                              " & pid=$!; " + then +
                               "; wait $pid";
     const std::string cmd = testing_support::in_virtual_display(dir) + "sh -c '" + inner + "' 2>/dev/null";
     return testing_support::run_shell(cmd);
@@ -86,6 +91,55 @@ TEST(DesktopWindow, PlaysAScriptWithTheHeadlessExitCodes) {
         ASSERT_TRUE(shot);
         EXPECT_EQ(shot->width, 1600);
         EXPECT_EQ(shot->height, 720);
+    }
+}
+
+// The ad networks' lines of a run for one kind or placement: "shown", "no_fill", ...
+std::vector<std::string> ad_results(const std::string& out, const std::string& what, const std::string& event) {
+    std::vector<std::string> results;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_object() || !j.contains("ad") || j["ad"] != event) continue;
+        if (j.value("kind", "") == what || j.value("placement", "") == what) results.push_back(j.value("result", ""));
+    }
+    return results;
+}
+
+// The window is no phone full of ads: by default the app-open ad and the interstitials have no
+// fill, while a rewarded video still plays and pays; --ads fill serves everything as on a phone.
+TEST(DesktopWindow, ShowsOnlyRewardedVideosUnlessAskedToFillEveryAd) {
+    if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string script =
+        "wait 2\nclick /Title/Play_Page/Play\nwait 0.5\nclick /Title/inst/start\nwait 1.0\n"
+        "click /Left_Menu/Purchase\nwait 0.5\nexpect /RV_Popup active\nclick /RV_Popup/watch\nwait 2\nstate\n";
+    const struct {
+        const char* name;
+        const char* args;
+        std::vector<std::string> app_open_loads, app_open_shows;
+        const char* first_interstitial_load;  // both networks
+    } cases[] = {
+        {"default", "", {"no_fill"}, {}, "no_fill"},
+        {"fill", "--ads fill", {"loaded"}, {"shown"}, "loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const fs::path log = dir.path() / "log.txt";
+        const testing_support::ProcessResult r = run_in_window(dir.path(), script, log, "true", c.args);
+        ASSERT_EQ(r.code, 0) << testing_support::read_bytes(log);
+        EXPECT_EQ(ad_results(r.out, "app_open", "load"), c.app_open_loads) << r.out;
+        EXPECT_EQ(ad_results(r.out, "app_open", "show"), c.app_open_shows) << r.out;
+        const auto interstitials = ad_results(r.out, "interstitial", "load");
+        ASSERT_FALSE(interstitials.empty()) << r.out;
+        EXPECT_EQ(interstitials.front(), c.first_interstitial_load) << r.out;
+        const auto placements = ad_results(r.out, "Interstitial_Android", "load");
+        ASSERT_FALSE(placements.empty()) << r.out;
+        EXPECT_EQ(placements.front(), c.first_interstitial_load) << r.out;
+        EXPECT_EQ(ad_results(r.out, "rewarded", "load").front(), "loaded") << r.out;
+        const auto states = testing_support::state_lines(r.out);
+        ASSERT_EQ(states.size(), 1u) << r.out;
+        EXPECT_EQ(states[0].value("Coins", 0), 10) << "the rewarded video paid";
     }
 }
 
