@@ -217,6 +217,21 @@ int run_desktop(const Options& options) {
         session.app().cursor_hook = [cursors](const std::string& image_path, platform::Vec2 hot_spot) {
             cursors->show(image_path, hot_spot);
         };
+        session.app().copy_hook = [](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) != 0)
+                platform::log::error(std::string("clipboard: ") + SDL_GetError());
+        };
+        session.app().paste_hook = [](platform::AppServices::PasteDone done) {
+            char* text = SDL_HasClipboardText() ? SDL_GetClipboardText() : nullptr;
+            if (!text || !*text) {
+                SDL_free(text);
+                done(std::nullopt);
+                return;
+            }
+            std::string copy(text);
+            SDL_free(text);
+            done(std::move(copy));
+        };
         std::string error;
         if (!session.open(error)) {
             std::cerr << "escape: " << error << "\n";

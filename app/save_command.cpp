@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/options.hpp"
+#include "core/Global.hpp"
+#include "core/progress_text.hpp"
+#include "core/save_file.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/data_folder.hpp"
 #include "platform/save_codec.hpp"
+#include "platform/scene_loader.hpp"
 
 namespace app {
 
@@ -19,7 +25,11 @@ constexpr size_t max_save_bytes = 16u << 20;
 
 constexpr const char* usage_text =
     "usage: escape save dump FILE   print the save file as JSON\n"
-    "       escape save check FILE  tell whether the save file is readable\n";
+    "       escape save check FILE  tell whether the save file is readable\n"
+    "       escape save export FILE print the save file as a progress text\n"
+    "       escape save import TEXT [--save-dir DIR] [--content DIR] [--scene FILE]\n"
+    "                               replace the game's save by the progress in TEXT (- reads it\n"
+    "                               from standard input); the old save is kept as its backup\n";
 
 int bad_usage(const std::string& why) {
     std::cerr << "escape save: " << why << "\n" << usage_text;
@@ -68,6 +78,61 @@ nlohmann::ordered_json record_json(const platform::SaveRecord& r) {
     return out;
 }
 
+// Longest text read from standard input: far more than the largest save's text.
+constexpr size_t max_text_bytes = 4u << 20;
+
+std::optional<std::string> text_argument(const std::string& arg) {
+    if (arg != "-") return arg;
+    std::string text;
+    char buffer[4096];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        text.append(buffer, size_t(std::cin.gcount()));
+        if (text.size() > max_text_bytes) {
+            std::cerr << "escape save import: the text on standard input is too long\n";
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
+// The save's name comes from the scene, as the game names it.
+int import_text(int argc, char** argv) {
+    if (argc < 4) return bad_usage("import needs a progress text");
+    Options options;
+    std::string error;
+    if (!parse_options(argc, argv, 4, options, error)) return bad_usage(error);
+    const std::optional<std::string> text = text_argument(argv[3]);
+    if (!text) return 1;
+    const core::ImportedProgress imported = core::import_progress(*text);
+    if (!imported.record) {
+        std::cerr << "escape save import: the progress text was refused: " << imported.error
+                  << "; nothing was changed\n";
+        return 1;
+    }
+    const platform::LoadResult scene = platform::load_scene(options.content / options.scene, options.content);
+    const core::Global* global = scene.root ? scene.root->get<core::Global>() : nullptr;
+    if (!global) {
+        for (const std::string& e : scene.errors) std::cerr << e << "\n";
+        std::cerr << "escape save import: " << (options.content / options.scene).string()
+                  << ": no game manager to name the save\n";
+        return 1;
+    }
+    std::optional<std::filesystem::path> folder = options.save_dir;
+    if (!folder) folder = platform::DataFolder::user_folder("escape");
+    if (!folder) {
+        std::cerr << "escape save import: no data folder: set XDG_DATA_HOME or HOME, or pass --save-dir\n";
+        return 1;
+    }
+    platform::DataFolder data(*folder);
+    core::SaveFile save(&data, global->save_name());
+    const bool replaced = save.exists();
+    if (!save.write(*imported.record)) return 1;  // logged
+    std::cout << (*folder / global->save_name()).string() << ": "
+              << (replaced ? "replaced (the previous save is kept as " + save.backup_name() + ")" : "written")
+              << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int run_save_command(int argc, char** argv) {
@@ -77,7 +142,9 @@ int run_save_command(int argc, char** argv) {
     }
     if (argc < 3) return bad_usage("no sub-command given");
     const std::string command = argv[2];
-    if (command != "dump" && command != "check") return bad_usage("unknown sub-command " + command);
+    if (command == "import") return import_text(argc, argv);
+    if (command != "dump" && command != "check" && command != "export")
+        return bad_usage("unknown sub-command " + command);
     if (argc < 4) return bad_usage(command + " needs a save file");
     if (argc > 4) return bad_usage("one save file at a time");
     const std::string file = argv[3];
@@ -86,6 +153,8 @@ int run_save_command(int argc, char** argv) {
     if (!record) return 1;
     if (command == "dump")
         std::cout << record_json(*record).dump(2) << "\n";
+    else if (command == "export")
+        std::cout << core::export_progress(*record) << "\n";
     else
         std::cout << file << ": ok\n";
     return 0;

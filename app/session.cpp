@@ -1,5 +1,6 @@
 #include "app/session.hpp"
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "ads/VantorAds.hpp"
@@ -51,6 +52,11 @@ bool Session::open(std::string& error) {
     app_->set_package_identifier(settings_.get_string("package_identifier"));
     app_->set_screen_size({options_.screen_width, options_.screen_height});
     app_->seed(options_.seed);
+    // Without a system clipboard, a copy is an outward effect that the run's output shows.
+    if (!app_->copy_hook && host_.output())
+        app_->copy_hook = [out = host_.output()](const std::string& text) {
+            *out << nlohmann::json{{"clipboard", text}}.dump() << "\n";
+        };
     if (!app_->capture_hook) app_->capture_hook = [this](const std::string& path) { return write_screenshot(path); };
 
     if (options_.save_dir) {

@@ -38,6 +38,8 @@ struct WebGame {
     FramePacer pacer;
     double last_ms = 0;
     bool ready = false;
+    // A clipboard read the page has yet to answer.
+    platform::AppServices::PasteDone paste;
 };
 
 Options page_options;
@@ -85,6 +87,11 @@ EMSCRIPTEN_KEEPALIVE void escape_start() {
     using app::game;
     game = new app::WebGame(app::page_options);
     game->session.use_host(game->host);
+    game->session.app().copy_hook = [](const std::string& text) { escape_js_clipboard_write(text.c_str()); };
+    game->session.app().paste_hook = [](platform::AppServices::PasteDone done) {
+        app::game->paste = std::move(done);
+        escape_js_clipboard_read();
+    };
     std::string error;
     if (!game->session.open(error)) {
         platform::log::error("escape: " + error);
@@ -120,6 +127,17 @@ EMSCRIPTEN_KEEPALIVE int escape_call(const char* path, const char* method, const
     if (app::call_by_name(app::game->session.world(), path, method, arg ? &arg_text : nullptr, error)) return 1;
     platform::log::warning("call " + std::string(path) + " " + method + ": " + error);
     return 0;
+}
+
+// The page's answer to escape_js_clipboard_read: the text, or null when there is none.
+EMSCRIPTEN_KEEPALIVE void escape_clipboard_text(const char* text) {
+    if (!app::game || !app::game->paste) return;
+    platform::AppServices::PasteDone done = std::move(app::game->paste);
+    app::game->paste = nullptr;
+    if (text)
+        done(std::string(text));
+    else
+        done(std::nullopt);
 }
 
 // The state line; the text stays valid until the next call.

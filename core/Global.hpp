@@ -375,6 +375,9 @@ public:
     GameObject* canvas_child(std::string_view path) const;
     GameObject* menu_child(std::string_view path) const;
 
+    // The coin count in the side menu.
+    void show_coins();
+
     static void describe(platform::TypeBuilder<Global>& t);
 
 private:
@@ -382,7 +385,6 @@ private:
     void load_or_create_save();
     void show_title();
     void apply_platform_variant();
-    void show_coins();
     void find_frame_objects();
     void update_progress_label();
     void update_view_controls();

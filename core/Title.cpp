@@ -28,14 +28,16 @@ void Title::on_created() {
     release_title_art();
     global = find_global(*this);
     if (!global) return;
-    if (Global::resume) {
-        set_active(global->canvas_child("Title/Play_Page/Resume"), true);
-    } else {
-        set_active(global->canvas_child("Title/Play_Page/Resume"), false);
-        alert_display = true;
-    }
+    show_resume();
     if (platform::AppServices* app = world()->services().app) Global::Score = app->random_int(score_min, score_max);
     set_cursor();
+}
+
+void Title::show_resume() {
+    if (!global) return;
+    set_active(global->canvas_child("Title/Play_Page/Resume"), Global::resume);
+    // Without a saved game, Play needs no warning.
+    alert_display = !Global::resume;
 }
 
 void Title::release_title_art() {

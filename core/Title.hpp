@@ -27,6 +27,8 @@ public:
     void inst_fun();
     void alert_cancel_fun();
     void MouseDown();
+    // Resume is offered while a game is saved (also after one is imported).
+    void show_resume();
 
     // Back to the values a new run starts with.
     static void reset_class_state();

@@ -3,6 +3,7 @@
 #include "core/AndroidComplete.hpp"
 #include "core/AudioManager.hpp"
 #include "core/Global.hpp"
+#include "core/ProgressPage.hpp"
 #include "core/Title.hpp"
 
 namespace core {
@@ -12,6 +13,7 @@ void register_types(platform::Registry& r) {
     r.add<AudioManager>("AudioManager");
     r.add<AndroidComplete>("AndroidComplete");
     r.add<Title>("Title");
+    r.add<ProgressPage>("ProgressPage");
 }
 
 }  // namespace core

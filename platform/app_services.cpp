@@ -126,6 +126,18 @@ void AppServices::set_cursor(const std::string& image_path, Vec2 hot_spot, Curso
     if (cursor_hook) cursor_hook(image_path, hot_spot);
 }
 
+void AppServices::copy_text(const std::string& text) {
+    clipboard_ = text;
+    if (copy_hook) copy_hook(text);
+}
+
+void AppServices::paste_text(PasteDone done) {
+    if (paste_hook)
+        paste_hook(std::move(done));
+    else
+        done(clipboard_);
+}
+
 bool AppServices::capture_screen(const std::string& path) {
     if (!capture_hook) {
         log::error("capture_screen: no screen to capture");

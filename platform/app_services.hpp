@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -105,7 +106,18 @@ public:
     void set_cursor(const std::string& image_path, Vec2 hot_spot, CursorMode mode = CursorMode::automatic);
     const Cursor& cursor() const { return cursor_; }
 
+    // The system clipboard, through the front-end's hooks. Without them (headless runs) the text
+    // stays here, so what was copied can be pasted again in the same run.
+    using PasteDone = std::function<void(std::optional<std::string> text)>;
+    void copy_text(const std::string& text);
+    // Calls `done` with the clipboard's text (nothing when there is none or it cannot be read):
+    // at once, or later when the front-end has to ask (the browser page asks the player).
+    void paste_text(PasteDone done);
+    const std::optional<std::string>& clipboard() const { return clipboard_; }
+
     std::function<void(const std::string& image_path, Vec2 hot_spot)> cursor_hook;
+    std::function<void(const std::string& text)> copy_hook;
+    std::function<void(PasteDone done)> paste_hook;
     std::function<bool(const std::string& path)> capture_hook;
     std::function<SpriteHandle(const std::string& path)> load_sprite_hook;
     std::function<bool(SpriteHandle)> unload_sprite_hook;
@@ -122,6 +134,7 @@ private:
     std::unique_ptr<UrlOpener> opener_;
     bool quit_requested_ = false;
     Cursor cursor_;
+    std::optional<std::string> clipboard_;
     int vibrations_ = 0;
     std::mt19937 random_;
 };

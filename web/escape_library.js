@@ -388,6 +388,24 @@ var EscapeLibrary = {
     }
   },
 
+  // The clipboard needs the page's permission (and a secure page); where it is refused, the text
+  // stays on the game's screen for copying by hand, and a read asks the player to paste it.
+  escape_js_clipboard_write: function(text) {
+    var copy = UTF8ToString(text);
+    if (!navigator.clipboard) return;
+    navigator.clipboard.writeText(copy).catch(function(e) { console.warn("escape: clipboard write refused: " + e); });
+  },
+
+  escape_js_clipboard_read: function() {
+    var answer = function(text) {
+      if (text === null || text === undefined || text === "") return Module.ccall("escape_clipboard_text", null, ["string"], [null]);
+      Module.ccall("escape_clipboard_text", null, ["string"], [String(text)]);
+    };
+    var ask = function() { answer(window.prompt("Paste your progress text:", "")); };
+    if (!navigator.clipboard || !navigator.clipboard.readText) return ask();
+    navigator.clipboard.readText().then(function(text) { text ? answer(text) : ask(); }, ask);
+  },
+
   escape_js_ready: function() {
     performance.mark("escape:ready");
     if (Module["onGameReady"]) Module["onGameReady"]();

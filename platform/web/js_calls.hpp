@@ -27,6 +27,9 @@ void escape_js_page_call(const char* name, int argc, const char* a, const char* 
 void escape_js_sync_files();
 void escape_js_eval(const char* script);
 void escape_js_ready();
+// The page's clipboard: a write, and a read answered later through escape_clipboard_text.
+void escape_js_clipboard_write(const char* text);
+void escape_js_clipboard_read();
 void escape_js_fail(const char* why);
 void escape_js_prepare(const char* content_dir, const char* save_dir);
 }

@@ -112,13 +112,14 @@ const layout = webScene();
 
 // Where an object sits in the scene's layout: game pixels from the screen's centre, y up, as
 // the scene's positions are (the root's own scale maps them onto the screen). Objects are
-// taken where the scene file puts them, so this finds objects at rest.
-export function layoutPoint(scenePath) {
+// taken where the scene file puts them, so this finds objects at rest. `scene` is the test
+// scene unless a test plays another (shippedScene).
+export function layoutPoint(scenePath, scene = layout) {
   let x = 0;
   let y = 0;
   let sx = 1;
   let sy = 1;
-  for (const node of objectsAlong(layout, scenePath)) {
+  for (const node of objectsAlong(scene, scenePath)) {
     const [px = 0, py = 0] = node.transform?.position ?? [];
     x += sx * px;
     y += sy * py;
@@ -147,7 +148,16 @@ async function pagePoint(target, at) {
   }, { ...at, w: GAME_WIDTH, h: GAME_HEIGHT });
 }
 
-export const pointOf = (target, scenePath) => pagePoint(target, layoutPoint(scenePath));
+export const pointOf = (target, scenePath, scene) => pagePoint(target, layoutPoint(scenePath, scene));
+
+// The shipped game's own scene file, for tests that play the shipped game at BASE (only what
+// the file itself holds: its includes are not followed).
+export const shippedScene = () => JSON.parse(fs.readFileSync(new URL('../../content/scene.json', import.meta.url), 'utf8'));
+
+export async function openShippedGame(page) {
+  await page.goto(new URL('index.html', BASE).href);
+  await gameReady(page);
+}
 
 // The plain colour [r, g, b] the scene gives an object's picture.
 export function layoutColour(scenePath) {
@@ -190,8 +200,8 @@ export async function drawnWhen(page, target, cases) {
 
 // A press and a release in frames of their own, as a hand makes them; the game reads its input
 // once a frame.
-export async function click(page, target, scenePath) {
-  const at = await pointOf(target, scenePath);
+export async function click(page, target, scenePath, scene) {
+  const at = await pointOf(target, scenePath, scene);
   await page.mouse.move(at.x, at.y);
   await page.mouse.down();
   await nextFrame(target);
