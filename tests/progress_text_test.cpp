@@ -32,7 +32,7 @@ SaveRecord everything_set() {
     SaveRecord r = SaveRecord::fresh();
     for (auto* t : {&r.hit_arr, &r.obj_eff_arr1, &r.obj_arr, &r.seen_arr, &r.code_arr, &r.door_arr, &r.book_arr})
         t->assign(t->size(), 1);
-    r.inv_arr.assign(3000, -2147483647 - 1);
+    r.inv_arr.assign(320, -2147483647 - 1);  // the most the strip can hold
     r.resume = r.video_activated = r.area_activated = r.book_activated = true;
     r.Coins = 2147483647;
     r.progress_count = -1;
@@ -114,6 +114,9 @@ TEST(ProgressText, DamagedTextsAreRefusedWithTheReason) {
     const std::string good = core::export_progress(under_way());
     // CRC-32 of "abc" is 352441C2: a text whose checksum is right but whose bytes are no save.
     const std::vector<uint8_t> not_a_save{1, 0xC2, 0x41, 0x24, 0x35, 3, 2, 'a', 'b', 'c'};
+    // Well made, but holding what the save file's reader refuses as well.
+    SaveRecord overfull = SaveRecord::fresh();
+    overfull.inv_arr.assign(321, 7);
     const Damaged cases[] = {
         {"empty", "", "empty"},
         {"only spaces", " \n\t ", "empty"},
@@ -134,6 +137,7 @@ TEST(ProgressText, DamagedTextsAreRefusedWithTheReason) {
         {"a run past the end of the text", text_of({1, 0, 0, 0, 0, 9, 8, 'a', 'b'}), "overruns"},
         {"a checksum that fits bytes that are no save", text_of(not_a_save), "readable save"},
         {"stray bits in the last character", with_char(text_of({1, 0, 0, 0, 0, 1, 0, 0}), 10, 'B'), "last character"},
+        {"a strip longer than the game can hold", core::export_progress(overfull), "over the 320"},
         {"far too long", std::string(3u << 20, 'A'), "too long"},
     };
     for (const Damaged& c : cases) {
