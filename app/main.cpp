@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/front_ends.hpp"
+#include "app/hint_command.hpp"
 #include "app/options.hpp"
 #include "app/save_command.hpp"
 #include "app/screenshots_command.hpp"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "validate") == 0) return app::run_validate(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "save") == 0) return app::run_save_command(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "screenshots") == 0) return app::run_screenshots(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "hint") == 0) return app::run_hint_command(argc, argv);
 
     app::Options options;
     std::string error;

@@ -36,22 +36,6 @@ int bad_usage(const std::string& why) {
     return 2;
 }
 
-// The record in `file`, or empty with the reason printed as "FILE: reason".
-std::optional<platform::SaveRecord> load(const std::string& file) {
-    const platform::ReadResult read = platform::read_file(file, max_save_bytes);
-    if (read.status == platform::ReadResult::Status::missing) {
-        std::cerr << file << ": no such file\n";
-        return std::nullopt;
-    }
-    if (read.status != platform::ReadResult::Status::ok) {
-        std::cerr << read.error << "\n";  // already starts with the file's name
-        return std::nullopt;
-    }
-    platform::DecodeResult decoded = platform::decode_save(read.bytes);
-    if (!decoded.record) std::cerr << file << ": " << decoded.error << "\n";
-    return std::move(decoded.record);
-}
-
 nlohmann::ordered_json table_json(const std::vector<uint8_t>& table) {
     nlohmann::ordered_json set = nlohmann::ordered_json::array();
     for (size_t i = 0; i < table.size(); ++i)
@@ -135,6 +119,21 @@ int import_text(int argc, char** argv) {
 
 }  // namespace
 
+std::optional<platform::SaveRecord> load_save_record(const std::string& file) {
+    const platform::ReadResult read = platform::read_file(file, max_save_bytes);
+    if (read.status == platform::ReadResult::Status::missing) {
+        std::cerr << file << ": no such file\n";
+        return std::nullopt;
+    }
+    if (read.status != platform::ReadResult::Status::ok) {
+        std::cerr << read.error << "\n";  // already starts with the file's name
+        return std::nullopt;
+    }
+    platform::DecodeResult decoded = platform::decode_save(read.bytes);
+    if (!decoded.record) std::cerr << file << ": " << decoded.error << "\n";
+    return std::move(decoded.record);
+}
+
 int run_save_command(int argc, char** argv) {
     if (argc == 3 && (std::string(argv[2]) == "--help" || std::string(argv[2]) == "-h")) {
         std::cout << usage_text;
@@ -149,7 +148,7 @@ int run_save_command(int argc, char** argv) {
     if (argc > 4) return bad_usage("one save file at a time");
     const std::string file = argv[3];
 
-    const std::optional<platform::SaveRecord> record = load(file);
+    const std::optional<platform::SaveRecord> record = load_save_record(file);
     if (!record) return 1;
     if (command == "dump")
         std::cout << record_json(*record).dump(2) << "\n";

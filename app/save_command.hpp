@@ -2,7 +2,16 @@
 // `escape save dump|check|export FILE` and `escape save import TEXT`: read a save file outside
 // the game, to look into a player's progress, to tell whether a file would load, or to carry the
 // progress to another copy of the game as a progress text (core/progress_text.hpp).
+#include <optional>
+#include <string>
+
+#include "platform/save_codec.hpp"
+
 namespace app {
+
+// The record in a save file, or empty with the reason printed on standard error as
+// "FILE: reason" (missing, unreadable, not a valid save).
+std::optional<platform::SaveRecord> load_save_record(const std::string& file);
 
 // Takes main's arguments as they are: argv[1] is "save", the sub-command's own start at argv[2].
 // dump prints the record as one JSON object on standard output: each flag table as

@@ -27,6 +27,14 @@ class AudioManager;
 using ObjectFlags = FlagTable<platform::save_table_size>;
 using BookFlags = FlagTable<platform::save_book_size>;
 
+// The four tables a condition string reads: the game's own, or a state the hint search tries.
+struct ConditionTables {
+    const ObjectFlags& obj;
+    const ObjectFlags& seen;
+    const ObjectFlags& code;
+    const ObjectFlags& door;
+};
+
 class Global : public platform::ComponentOf<Global> {
 public:
     using GameObject = platform::GameObject;
@@ -254,6 +262,8 @@ public:
     // Whether every term of a condition string holds; "" and "0" always hold. A term whose
     // number is missing or outside its table does not hold (the scene fault is logged).
     static bool conditions_checker(const std::string& cond_str);
+    // The same over other tables.
+    static bool conditions_hold(const std::string& cond_str, const ConditionTables& tables);
     // Whether hit_arr[val1] to hit_arr[val1 + val2 - 1] are all set (true for val2 <= 0).
     static bool condition_check(int val1, int val2);
     // When cond_str holds: the second number of iobj_str leaves the inventory now, the first

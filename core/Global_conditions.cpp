@@ -72,16 +72,14 @@ std::optional<int> parse_number(std::string_view text) {
 }
 
 // The keywords in the order a term is matched against them.
-std::array<std::pair<std::string_view, const ObjectFlags*>, 4> condition_keywords() {
-    return {{{"obj", &Global::obj_arr},
-             {"seen", &Global::seen_arr},
-             {"code", &Global::code_arr},
-             {"door", &Global::door_arr}}};
+std::array<std::pair<std::string_view, const ObjectFlags*>, 4> condition_keywords(const ConditionTables& tables) {
+    return {{{"obj", &tables.obj}, {"seen", &tables.seen}, {"code", &tables.code}, {"door", &tables.door}}};
 }
 
 // One term, with the number the whole string assigns it (null when it has none).
-bool term_holds(std::string_view cond_str, std::string_view term, const std::string_view* number_text) {
-    const auto keywords = condition_keywords();
+bool term_holds(std::string_view cond_str, std::string_view term, const std::string_view* number_text,
+                const ConditionTables& tables) {
+    const auto keywords = condition_keywords(tables);
     const bool named = std::any_of(keywords.begin(), keywords.end(),
                                    [&](const auto& k) { return term.find(k.first) != std::string_view::npos; });
     if (!named) return false;
@@ -152,6 +150,10 @@ void play_shared_effect(const Global& global, EffectOf which, std::string_view n
 }  // namespace
 
 bool Global::conditions_checker(const std::string& cond_str) {
+    return conditions_hold(cond_str, {obj_arr, seen_arr, code_arr, door_arr});
+}
+
+bool Global::conditions_hold(const std::string& cond_str, const ConditionTables& tables) {
     if (is_none(cond_str)) return true;
     const std::vector<std::string_view> terms = split_at_commas(cond_str);
     const std::vector<std::string_view> numbers = split_at_non_digits(cond_str);
@@ -160,7 +162,7 @@ bool Global::conditions_checker(const std::string& cond_str) {
         const std::string_view* number = i + 1 < numbers.size() ? &numbers[i + 1] : nullptr;
         const std::string term(terms[i]);
         platform::log::trace("condition term " + term + ", number " + (number ? std::string(*number) : "none"));
-        const bool holds = term_holds(cond_str, terms[i], number);
+        const bool holds = term_holds(cond_str, terms[i], number, tables);
         platform::log::trace("condition term " + term + (holds ? " holds" : " does not hold"));
         if (holds) ++holding;
     }

@@ -141,6 +141,8 @@ void store_page(Global& g, GameObject&) {
 
 void step_sound(Global& g, GameObject&) { g.sound_button_step(); }
 
+void ask_hint(Global& g, GameObject&) { call_on(g.canvas_child("Hint"), "hint_fun", "the hint"); }
+
 struct MenuAction {
     std::string_view button;
     void (*run)(Global&, GameObject& button);
@@ -154,6 +156,7 @@ constexpr MenuAction menu_actions[] = {
     {"Home", go_home},
     {"Android", store_page},
     {"Sound", step_sound},
+    {"Hint", ask_hint},
 };
 
 }  // namespace

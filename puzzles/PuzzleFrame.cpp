@@ -71,17 +71,22 @@ void PuzzleFrame::on_update() {
 
 // ---- gates -----------------------------------------------------------------------------------
 
-bool PuzzleFrame::hint_gate() const {
-    const int zoom_num = zoom_number();
+bool PuzzleFrame::hint_gate() const { return Global::conditions_checker(puzzle_terms(zoom_number()).gate); }
+
+scene::PuzzleTerms PuzzleFrame::puzzle_terms(int zoom_number) const {
+    const std::string clue = "seen" + std::to_string(zoom_number);
+    const bool no_need = need_conditions.empty() || need_conditions == "0";
+    std::string gate;
     switch (rules_.hint) {
-        case HintRule::conditions:
-            return Global::seen_arr[zoom_num] && Global::conditions_checker(need_conditions);
+        case HintRule::conditions: gate = no_need ? clue : clue + "," + need_conditions; break;
         case HintRule::self_or_conditions:
-            return self_puzzle || (Global::seen_arr[zoom_num] && Global::conditions_checker(need_conditions));
+            if (!self_puzzle) gate = no_need ? clue : clue + "," + need_conditions;
+            break;
         case HintRule::seen_val:
-            return seen_val == 0 || Global::seen_arr[zoom_num];
+            if (seen_val != 0) gate = clue;
+            break;
     }
-    return false;
+    return {gate, saw_another_hint, iobj_remove, iobj_conditions};
 }
 
 bool PuzzleFrame::covered() const {

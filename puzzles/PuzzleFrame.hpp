@@ -36,6 +36,7 @@
 #include "platform/registry.hpp"
 #include "platform/tween.hpp"
 #include "scene/Property.hpp"
+#include "scene/puzzle_gate.hpp"
 
 namespace puzzles {
 
@@ -107,7 +108,7 @@ struct SelectionRefs {
     platform::Vec2& temp_pos2;
 };
 
-class PuzzleFrame : public platform::Component {
+class PuzzleFrame : public platform::Component, public scene::PuzzleGate {
 public:
     using GameObject = platform::GameObject;
 
@@ -164,6 +165,8 @@ public:
 
     // Whether the hint gate is open now, by the puzzle's HintRule.
     bool hint_gate() const;
+    // The gate as a condition string, with what solving sets and uses up.
+    scene::PuzzleTerms puzzle_terms(int zoom_number) const override;
     // Whether a closing view is only covered, by the puzzle's CoverRule.
     bool covered() const;
     const FrameRules& rules() const { return rules_; }

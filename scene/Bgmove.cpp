@@ -15,8 +15,6 @@ using platform::GameObject;
 namespace {
 
 constexpr std::string_view left_arrow = "left_arw", right_arrow = "right_arw";
-// A jump spot's name: three free characters, then the room number.
-constexpr size_t jump_prefix = 3;
 
 // Room `number` under Canvas. A number that names no room is a scene fault the validation
 // reports; here it simply shows nothing.

@@ -18,6 +18,8 @@ namespace scene {
 class Bgmove : public platform::ComponentOf<Bgmove> {
 public:
     static constexpr int idle = 0, pressed = 1, switching = 2;
+    // A jump spot's name holds its room from this character on ("jmp5").
+    static constexpr size_t jump_prefix = 3;
     static constexpr float press_scale = 0.9f;
     static constexpr float press_seconds = 0.1f;
     // How long input stays closed after a switch, and the next switch with it.

@@ -57,8 +57,10 @@ public:
 
     static void describe(platform::TypeBuilder<Container_Zoom>& t);
 
-private:
+    // inner1 ... inner10, in order.
     std::array<const std::string*, inner_views> inner_texts() const;
+
+private:
     // Page n of the book when it has content, else null.
     GameObject* book_page(int zoom_number) const;
     GameObject* book_part(std::string_view name) const;

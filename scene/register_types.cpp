@@ -11,6 +11,7 @@
 #include "scene/Custom_Script.hpp"
 #include "scene/Door_script.hpp"
 #include "scene/HitScript.hpp"
+#include "scene/Hint_Guide.hpp"
 #include "scene/Inventory_Script.hpp"
 #include "scene/Property.hpp"
 #include "scene/SimpleRectangle.hpp"
@@ -38,6 +39,7 @@ void register_types(platform::Registry& r) {
     r.add<Door_script>("Door_script");
     r.add<HitScript>("HitScript");
     r.add<Inventory_Script>("Inventory_Script");
+    r.add<Hint_Guide>("Hint_Guide");
     // What the rooms need goes to `escape validate` with the types (once per process).
     static const bool checks = [] {
         platform::register_scene_check(check_rooms_scene);
