@@ -131,6 +131,7 @@ void Hint_Guide::hint_fun() {
     const int want = std::min(step_ + 1, 3);
     if (want > paid_) {
         if (Global::Coins < step_price()) {
+            show("Not enough coins: the next step costs " + std::to_string(step_price()));
             global->low_coin_alert();
             return;
         }

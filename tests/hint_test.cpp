@@ -6,24 +6,20 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/script_runner.hpp"
-#include "app/session.hpp"
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
+#include "platform/image.hpp"
 #include "platform/scene_loader.hpp"
-#include "platform/ui_text.hpp"
+#include "puzzles/register_types.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "scene/Bg_Enter.hpp"
 #include "scene/Door_script.hpp"
 #include "scene/HitScript.hpp"
-#include "scene/Hint_Guide.hpp"
 #include "scene/Object_Collect.hpp"
 #include "scene/Zoom_Touch.hpp"
 #include "scene/hint_search.hpp"
@@ -44,6 +40,12 @@ namespace {
 
 const fs::path content = ESCAPE_CONTENT_DIR;
 
+void register_layers() {
+    testing_support::register_scene_layers();
+    auto& r = platform::registry();
+    if (!r.find("NumberLock")) puzzles::register_types(r);
+}
+
 // ---- the search on a small scene ----------------------------------------------------------------
 //
 // Room 1: the key (obj1) on the floor, a clue board (zoom5, marks seen4) and a lock (zoom4, a
@@ -61,7 +63,7 @@ struct SmallScene {
     GameObject* board6 = nullptr;
 
     SmallScene() {
-        testing_support::register_scene_layers();
+        register_layers();
         auto& global = root->add<core::Global>();
         GameObject& container = root->add_child("zoom_container");
         global.zoom_container = &container;
@@ -188,7 +190,7 @@ TEST(HintSearch, ApplyingTheHintsReachesTheEnd) {
 // The shipped scene's rules, read from its file once.
 const HintRules& shipped_rules() {
     static const platform::LoadResult loaded = [] {
-        testing_support::register_scene_layers();
+        register_layers();
         return platform::load_scene(content / "scene.json", content);
     }();
     static const HintRules rules(*loaded.root);
@@ -341,8 +343,9 @@ TEST(ShippedHints, FollowingOnlyTheHintsFromANewGameReachesTheCompletionPage) {
         inv_arr.assign(saved->inv_arr.begin(), saved->inv_arr.end());
         new_game = false;
     }
-    EXPECT_TRUE(rules.finished(state)) << "after " << road.size() << " actions";
-    for (const std::string& r : road) std::cerr << r << "\n";
+    std::string walked;
+    for (const std::string& r : road) walked += r + "\n";
+    EXPECT_TRUE(rules.finished(state)) << "after " << road.size() << " actions:\n" << walked;
     // The last step's script expected the completion page.
     EXPECT_GT(road.size(), 30u);
 }
@@ -454,5 +457,93 @@ TEST_P(WalkthroughHints, EveryStateGetsAnActionThatCanBeDone) {
 
 INSTANTIATE_TEST_SUITE_P(Walkthroughs, WalkthroughHints, ::testing::ValuesIn(walks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The side menu's button on the shipped game, by pixel presses: the three steps, their prices,
+// the refusal when coins are short, and the pulse that ends where it started.
+TEST(ShippedHints, TheButtonGivesThreeStepsAtTheirPrices) {
+    TempDir dir;
+    const fs::path script = dir.path() / "hint.txt";
+    std::ofstream(script) << "click /Title/Play_Page/Play\nwait 0.5\nclick /Title/inst/start\nwait 1.5\n"
+                             "screenshot before\nstate\n"
+                             "click /Left_Menu/Hint\nwait 0.4\nscreenshot step1\nstate\n"  // free
+                             "click /Left_Menu/Hint\nwait 0.4\nstate\n"                     // no coins: refused
+                             "wait 2\nclick /Left_Menu/Purchase\nwait 0.5\nclick /RV_Popup/watch\nwait 8\nstate\n"
+                             "click /Left_Menu/Hint\nwait 0.4\nscreenshot pulsing\nstate\n"  // 5 coins
+                             "wait 4.5\nscreenshot after\n"
+                             "click /Left_Menu/Hint\nwait 0.4\nstate\n"  // 5 coins
+                             "click /Left_Menu/Hint\nwait 0.4\nstate\n";  // bought already
+    const fs::path log = dir.path() / "log";
+    const auto r = testing_support::run_headless("scene.json", dir.path() / "save", script,
+                                                 "--screenshots " + dir.path().string(), log.string());
+    ASSERT_EQ(r.code, 0) << testing_support::read_bytes(log);
+
+    std::vector<int> coins;
+    for (const json& s : testing_support::state_lines(r.out)) coins.push_back(s.at("Coins"));
+    EXPECT_EQ(coins, (std::vector<int>{0, 0, 0, 10, 5, 0, 0}));
+
+    std::vector<std::string> said;
+    std::istringstream lines(testing_support::read_bytes(log));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("hint step") != std::string::npos) said.push_back(line.substr(line.find("hint step")));
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "hint step 1: Something in the Workshop can help you now",
+                        "hint step 2: Look at the blackboard",
+                        "hint step 3: The clue for the cabinet lock is on the blackboard",
+                        "hint step 3: The clue for the cabinet lock is on the blackboard",
+                    }));
+
+    // The pictures: the message panel near the floor, the blackboard (at 380, 200 on the
+    // screen) bigger while it pulses and its own size again afterwards.
+    const auto shot = [&](const char* name) { return platform::load_png(dir.path() / (std::string(name) + ".png")); };
+    const auto before = shot("before"), step1 = shot("step1"), pulsing = shot("pulsing"), after = shot("after");
+    ASSERT_TRUE(before && step1 && pulsing && after);
+    auto same = [](const platform::Image& a, const platform::Image& b, int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (!std::equal(a.pixel(x, y), a.pixel(x, y) + 3, b.pixel(x, y))) return false;
+        return true;
+    };
+    EXPECT_FALSE(same(*before, *step1, 400, 580, 1280, 640)) << "the message shows";
+    EXPECT_TRUE(same(*before, *step1, 240, 90, 520, 310)) << "no pulse at the first step";
+    EXPECT_FALSE(same(*before, *pulsing, 240, 90, 520, 310)) << "the blackboard pulses";
+    EXPECT_TRUE(same(*before, *after, 240, 90, 520, 310)) << "and ends at its own size";
+    EXPECT_TRUE(same(*before, *after, 400, 580, 1280, 640)) << "the message has gone";
+}
+
+TEST(ShippedHints, TheHintCommandReadsASavedGame) {
+    TempDir dir;
+    platform::SaveRecord record = platform::SaveRecord::fresh();
+    record.resume = true;
+    // The workshop done up to the note (object 2) in the strip and the blackboard seen.
+    for (int n : {1, 2, 4}) record.obj_arr[size_t(n)] = 1;
+    record.seen_arr[11] = 1;
+    record.door_arr[1] = record.door_arr[2] = 1;
+    record.code_arr[11] = 1;
+    record.obj_arr[8] = 1;
+    record.inv_arr = {0, 0, 0, 0, 0, 1, 2, 4, 8};
+    const fs::path file = dir.path() / "game.txt";
+    testing_support::write_save(file, record);
+    const auto r = testing_support::run_escape("hint --save " + file.string() + " --content " + content.string());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "room: Something you carry can help you now\n"
+                     "object: Look at the note\n"
+                     "action: The clue for the clock is in the note: press it in your inventory\n");
+
+    platform::SaveRecord done = record;
+    for (int n : {3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15}) done.obj_arr[size_t(n)] = 1;
+    done.hit_arr[14] = 1;
+    testing_support::write_save(file, done);
+    const auto end = testing_support::run_escape("hint --save " + file.string());
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.out, "done: the way out is open\n");
+
+    const auto missing = testing_support::run_escape("hint --save " + (dir.path() / "none.txt").string());
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(testing_support::run_escape("hint").code, 2) << "no --save";
+}
 
 }  // namespace
