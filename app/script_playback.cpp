@@ -19,14 +19,15 @@ int play_script(Session& session, std::function<void()> step, std::function<bool
     hooks.requests_in_flight = [&] { return session.http().busy(); };
     hooks.wait_for_requests = [&] { session.http().wait_idle(std::chrono::milliseconds(20)); };
 
-    // The first frame runs start-up work (the scene's first updates) before any command.
-    hooks.step();
+    // A script that cannot be taken is a bad argument, refused before the game starts.
     std::vector<std::string> lines;
     std::string error;
     if (!read_script(options.script->string(), lines, error)) {
         std::cerr << "escape: " << error << "\n";
-        return 1;
+        return 2;
     }
+    // The first frame runs start-up work (the scene's first updates) before any command.
+    hooks.step();
     ScriptRunner runner(session.world(), hooks, std::cout);
     if (!runner.run(lines, options.script->string())) {
         std::cerr << "escape: " << runner.error() << "\n";

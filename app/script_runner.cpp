@@ -3,12 +3,13 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/atomic_file.hpp"
 #include "platform/collider.hpp"
 #include "platform/draw_list.hpp"
 #include "platform/input.hpp"
@@ -208,12 +209,31 @@ bool call_by_name(platform::World& world, const std::string& path, const std::st
 }
 
 bool read_script(const std::string& path, std::vector<std::string>& lines, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read script " + path;
+    // Looked at before opening: a FIFO would block and a device could stream without end.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        error = "script " + path + ": " +
+                (ec ? ec.message() : std::filesystem::is_directory(status) ? "a folder, not a file" : "not a regular file");
         return false;
     }
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const platform::ReadResult read = platform::read_file(path, max_script_bytes);
+    if (read.status != platform::ReadResult::Status::ok) {
+        error = "script " + read.error;
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+    for (size_t start = 0, number = 1; start < text.size(); ++number) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end - start > max_script_line) {
+            error = path + ":" + std::to_string(number) + ": a line of " + std::to_string(end - start) +
+                    " bytes, over the limit of " + std::to_string(max_script_line);
+            return false;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
     return true;
 }
 

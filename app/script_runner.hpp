@@ -68,7 +68,13 @@ bool call_by_name(platform::World& world, const std::string& path, const std::st
 // The texts of the UI text runs in the frame's draw list (drawn, not transparent), in drawing order.
 std::vector<std::string> drawn_texts(platform::World& world);
 
-// Reads a script file into lines; false with the reason when it cannot be read.
+// Bounds of a script file: a regular file (never a FIFO, a device or a folder) of at most
+// max_script_bytes, no line longer than max_script_line.
+inline constexpr size_t max_script_bytes = 16 << 20;
+inline constexpr size_t max_script_line = 4096;
+
+// Reads a script file into lines; false with the reason when it is not a regular file within the
+// bounds above or cannot be read.
 bool read_script(const std::string& path, std::vector<std::string>& lines, std::string& error);
 
 }  // namespace app

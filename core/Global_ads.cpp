@@ -15,8 +15,6 @@ namespace core {
 
 namespace {
 
-// The whole request; the setting sheet_timeout_ms may shorten it (tests of a stalled server).
-constexpr int sheet_timeout_ms = 10000;
 constexpr float start_interstitial_delay = 1;
 // Built-in store link (store_link_<n>) of each more-games entry: five and six repeat one and three.
 constexpr int store_link_of_entry[6] = {1, 2, 3, 4, 1, 3};
@@ -63,7 +61,7 @@ void Global::Get_Ad_Provider() {
     myad_json_url = settings->get_string("sheet_base_url") + platform::percent_encode(id) +
                     "?includeGridData=true&key=" + platform::percent_encode(key);
     platform::HttpOptions options;
-    options.timeout = std::chrono::milliseconds(settings->get_int("sheet_timeout_ms", sheet_timeout_ms));
+    options.timeout = std::chrono::milliseconds(settings->get_number("sheet_timeout_ms"));
     // The scene may be gone when the answer comes.
     platform::Ref<Global> self = this;
     services.http->get(myad_json_url, options, [self](const platform::HttpResponse& response) {

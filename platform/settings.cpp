@@ -97,7 +97,10 @@ bool Settings::load_file(const std::filesystem::path& file, std::string& error) 
         values[key] = std::move(text_value);
     }
 
-    for (auto& [key, value] : values) values_[key] = std::move(value);
+    for (auto& [key, value] : values) {
+        file_keys_.insert(key);
+        values_[key] = std::move(value);
+    }
     listed_secrets_.merge(secrets);
     return true;
 }
@@ -127,7 +130,14 @@ bool Settings::apply_override(std::string_view key_equals_value, std::string& er
         error = "--set '" + std::string(key_equals_value) + "': expected key=value";
         return false;
     }
-    set(std::string(key_equals_value.substr(0, eq)), std::string(key_equals_value.substr(eq + 1)));
+    const std::string key(key_equals_value.substr(0, eq));
+    const bool known = file_keys_.count(key) ||
+                       std::any_of(std::begin(numeric_settings), std::end(numeric_settings),
+                                   [&](const NumericSetting& n) { return n.key == key; }) ||
+                       std::find(std::begin(flag_settings), std::end(flag_settings), key) != std::end(flag_settings);
+    if (!known && warned_keys_.insert(key).second)
+        log::warning("--set " + key + ": no such setting; nothing reads it");
+    set(key, std::string(key_equals_value.substr(eq + 1)));
     return true;
 }
 
@@ -152,6 +162,21 @@ int Settings::get_int(std::string_view key, int fallback) const {
         return fallback;
     }
     return value;
+}
+
+int Settings::get_number(std::string_view key) const {
+    const auto range = std::find_if(std::begin(numeric_settings), std::end(numeric_settings),
+                                    [&](const NumericSetting& n) { return n.key == key; });
+    if (range == std::end(numeric_settings)) {
+        log::error("setting " + std::string(key) + ": not a numeric setting");
+        return 0;
+    }
+    const int value = get_int(key, range->fallback);
+    if (value >= range->min && value <= range->max) return value;
+    log::warning("setting " + std::string(key) + ": " + std::to_string(value) + " is outside " +
+                 std::to_string(range->min) + " to " + std::to_string(range->max) + "; using " +
+                 std::to_string(range->fallback));
+    return range->fallback;
 }
 
 bool Settings::get_bool(std::string_view key, bool fallback) const {

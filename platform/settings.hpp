@@ -13,6 +13,19 @@
 
 namespace platform {
 
+// Every numeric setting and the values it may take; anything else (0 or a negative timeout that
+// would disable it, a value that does not parse) is refused with a warning and the default holds.
+struct NumericSetting {
+    std::string_view key;
+    int min, max, fallback;
+};
+inline constexpr NumericSetting numeric_settings[] = {
+    {"sheet_timeout_ms", 100, 120000, 10000},  // the remote sheet's whole request
+};
+
+// Settings that no settings file holds, read only when a front-end passes them.
+inline constexpr std::string_view flag_settings[] = {"package_build"};
+
 class Settings {
 public:
     // Reads a JSON object whose members are strings, numbers or bools. The optional member
@@ -26,7 +39,8 @@ public:
     void apply_environment(const char* const* envp = nullptr);
 
     // Applies one "key=value" (split at the first '='; the value may be empty). False with the
-    // reason when there is no '=' or the key is empty.
+    // reason when there is no '=' or the key is empty. A key that is no setting of the game (not
+    // in a loaded file nor in the tables above) is applied but warned about, once per key.
     [[nodiscard]] bool apply_override(std::string_view key_equals_value, std::string& error);
 
     void set(std::string key, std::string value);
@@ -35,6 +49,8 @@ public:
     std::string get_string(std::string_view key, std::string_view fallback = {}) const;
     // A missing setting or one that does not parse (logged as a warning) gives the fallback.
     int get_int(std::string_view key, int fallback) const;
+    // A setting of numeric_settings within its range, else (warned) its default.
+    int get_number(std::string_view key) const;
     // Accepts true/false, yes/no, on/off, 1/0 in any letter case.
     bool get_bool(std::string_view key, bool fallback) const;
 
@@ -47,6 +63,8 @@ public:
 private:
     std::map<std::string, std::string, std::less<>> values_;
     std::set<std::string, std::less<>> listed_secrets_;
+    std::set<std::string, std::less<>> file_keys_;     // keys a loaded settings file holds
+    std::set<std::string, std::less<>> warned_keys_;   // unknown --set keys already warned about
 };
 
 }  // namespace platform

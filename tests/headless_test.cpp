@@ -2,6 +2,7 @@
 // screenshots and output on the shipped game.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "app/script_runner.hpp"
@@ -197,6 +200,57 @@ TEST_F(BinaryTest, ExitCodes) {
     for (const char* flag : {"--headless", "--scene", "--content", "--save-dir", "--script", "--screenshots", "--platform",
                              "--set", "--log-level", "--seed", "--screen"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+}
+
+// A script must be a regular file of at most 16 MiB with lines of at most 4096 bytes: anything
+// else is refused before the game starts, with exit status 2 and the reason, never read
+// without end (a device), waited on (a FIFO) or taken as an empty script (a folder).
+TEST_F(BinaryTest, ScriptsThatAreNoBoundedFileAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const fs::path& dir)> make;  // the path to pass
+        int code;
+        const char* message;  // in standard error; nullptr: nothing asked
+    } cases[] = {
+        {"a folder", [](const fs::path& d) { fs::create_directories(d / "scripts"); return (d / "scripts").string(); },
+         2, "a folder, not a file"},
+        {"a FIFO", [](const fs::path& d) { ::mkfifo((d / "fifo").c_str(), 0600); return (d / "fifo").string(); }, 2,
+         "not a regular file"},
+        {"an endless device", [](const fs::path&) { return std::string("/dev/urandom"); }, 2, "not a regular file"},
+        {"missing", [](const fs::path& d) { return (d / "none.txt").string(); }, 2, "No such file or directory"},
+        {"over 16 MiB", [](const fs::path& d) {
+             const fs::path p = d / "big.txt";
+             std::ofstream(p) << "wait 0.1\n";
+             fs::resize_file(p, (16u << 20) + 1);
+             return p.string();
+         }, 2, "over the limit of 16777216"},
+        {"a line over 4096 bytes", [](const fs::path& d) {
+             const fs::path p = d / "long.txt";
+             std::ofstream(p) << "wait 0.1\n" << std::string(4097, 'x') << "\n";
+             return p.string();
+         }, 2, "long.txt:2: a line of 4097 bytes, over the limit of 4096"},
+        {"a line of 4096 bytes", [](const fs::path& d) {
+             const fs::path p = d / "edge.txt";
+             std::ofstream(p) << "wait 0.1 #" << std::string(4086, 'x') << "\n";
+             return p.string();
+         }, 0, nullptr},
+        {"a link to a script", [](const fs::path& d) {
+             std::ofstream(d / "real.txt") << "wait 0.1\n";
+             fs::create_symlink(d / "real.txt", d / "link.txt");
+             return (d / "link.txt").string();
+         }, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path errors = dir / "stderr.txt";
+        const ProcessResult r = run_escape(common() + " --script " + c.make(dir), errors.string());
+        EXPECT_EQ(r.code, c.code);
+        if (c.message) {
+            std::ifstream in(errors);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        }
+    }
 }
 
 TEST_F(BinaryTest, ScreenshotShowsTheRoomAndAClickedDrawer) {

@@ -159,6 +159,43 @@ TEST(Settings, TypedGettersFallBackOnValuesThatDoNotParse) {
     EXPECT_EQ(s.get_string("absent", "x"), "x");
 }
 
+// A numeric setting outside its range would change what it bounds (a timeout of 0 is none at
+// all): it is refused with a warning naming it, and the default holds.
+TEST(Settings, NumbersOutsideTheirRangeFallBackToTheDefault) {
+    struct Row {
+        const char* text;  // nullptr: not set
+        int expected;
+        bool warned;
+    };
+    const Row rows[] = {
+        {nullptr, 10000, false}, {"100", 100, false},   {"120000", 120000, false}, {"300", 300, false},
+        {"0", 10000, true},      {"-1", 10000, true},   {"99", 10000, true},       {"120001", 10000, true},
+        {"-2147483648", 10000, true}, {"many", 10000, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text ? row.text : "not set");
+        Settings s;
+        if (row.text) s.set("sheet_timeout_ms", row.text);
+        platform::log::Capture log;
+        EXPECT_EQ(s.get_number("sheet_timeout_ms"), row.expected);
+        EXPECT_EQ(log.contains(platform::log::Level::warning, "setting sheet_timeout_ms: "), row.warned);
+    }
+}
+
+// An override of a key that no settings file holds is probably a typo: warned about once.
+TEST_F(SettingsFile, UnknownOverrideKeysWarnOnce) {
+    Settings s;
+    std::string error;
+    ASSERT_TRUE(s.load_file(write(R"({"game_title": "x"})"), error)) << error;
+    platform::log::Capture log;
+    for (const char* arg : {"game_title=y", "sheet_timeout_ms=500", "package_build=1", "sheet_timout_ms=5",
+                            "sheet_timout_ms=6"})
+        ASSERT_TRUE(s.apply_override(arg, error)) << error;
+    EXPECT_EQ(log.count(platform::log::Level::warning), 1u);
+    EXPECT_TRUE(log.contains(platform::log::Level::warning, "--set sheet_timout_ms: no such setting"));
+    EXPECT_EQ(s.get_string("sheet_timout_ms"), "6");
+}
+
 TEST(Settings, BadValueWarningNamesTheSettingButNeverShowsASecret) {
     Settings s;
     s.set("retries", "many");
