@@ -40,6 +40,7 @@ struct WebGame {
     bool ready = false;
     // A clipboard read the page has yet to answer.
     platform::AppServices::PasteDone paste;
+    bool page_paused = false;  // the page hidden or held upright: no game time passes
 };
 
 Options page_options;
@@ -47,8 +48,10 @@ WebGame* game = nullptr;  // lives until the page goes
 
 void frame() {
     const double now = emscripten_get_now();
-    for (int due = game->pacer.advance((now - game->last_ms) / 1000.0); due > 0; --due)
-        game->session.step(float(FramePacer::step));
+    if (!game->page_paused) {
+        for (int due = game->pacer.advance((now - game->last_ms) / 1000.0); due > 0; --due)
+            game->session.step(float(FramePacer::step));
+    }
     game->last_ms = now;
     game->canvas.fit_canvas();
     platform::build_draw_list(game->session.world(), game->list, game->canvas.letterbox().scale);
@@ -139,6 +142,17 @@ EMSCRIPTEN_KEEPALIVE void escape_clipboard_text(const char* text) {
     else
         done(std::nullopt);
 }
+
+// While the page is hidden (or a phone is held upright) the game stands still and is silent,
+// over whatever pause the game or its host has set.
+EMSCRIPTEN_KEEPALIVE void escape_page_pause(int paused) {
+    if (!app::game) return;
+    app::game->page_paused = paused != 0;
+    escape_js_audio_page_pause(paused);
+}
+
+// The game's clock in seconds (unscaled), for the page's scripts.
+EMSCRIPTEN_KEEPALIVE double escape_time() { return app::game ? app::game->session.world().unscaled_time() : 0; }
 
 // The state line; the text stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* escape_state() {

@@ -11,7 +11,8 @@ var EscapeLibrary = {
     textures: null,        // id -> {canvas, tints: Map("r,g,b" -> canvas)}
     capture: null,         // canvas that off-screen frames are drawn into
     audio: null,           // AudioContext, made on the first sound
-    audioPaused: false,
+    audioPaused: false,    // by the game (its sound switch, the host's game_pause_status)
+    pagePaused: false,     // by the page (hidden, or a phone held upright)
     clips: null,           // id -> AudioBuffer, or a promise of one (null: it cannot be decoded)
     decoded: null,         // sound file path -> the page's promise of its decoded AudioBuffer
     voices: [],            // by player slot: {source, gain, playing}
@@ -78,6 +79,13 @@ var EscapeLibrary = {
       return new Uint8Array(view.buffer);
     },
 
+    // The context's clock runs only while neither the game nor the page holds the sound.
+    applyAudioPause: function() {
+      if (!escape.audio) return;
+      if (escape.audioPaused || escape.pagePaused) escape.audio.suspend();
+      else escape.audio.resume();
+    },
+
     tinted: function(texture, r, g, b) {
       var key = r + "," + g + "," + b;
       var canvas = texture.tints.get(key);
@@ -122,7 +130,8 @@ var EscapeLibrary = {
   escape_js_canvas_fit__deps: ["$escape"],
   escape_js_canvas_fit: function(width_out, height_out) {
     var canvas = Module["canvas"];
-    var ratio = window.devicePixelRatio || 1;
+    // Beyond twice the CSS size a phone's frame rate halves and nobody sees the difference.
+    var ratio = Math.min(window.devicePixelRatio || 1, 2);
     var w = Math.max(1, Math.round(canvas.clientWidth * ratio));
     var h = Math.max(1, Math.round(canvas.clientHeight * ratio));
     if (canvas.width !== w) canvas.width = w;
@@ -210,10 +219,10 @@ var EscapeLibrary = {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       escape.audio = new Context();
-      if (escape.audioPaused) escape.audio.suspend();
+      escape.applyAudioPause();
       // Browsers start sound only after the player has done something on the page.
       var wake = function() {
-        if (escape.audio.state === "suspended" && !escape.audioPaused) escape.audio.resume();
+        if (escape.audio.state === "suspended") escape.applyAudioPause();
       };
       ["pointerdown", "keydown", "touchend"].forEach(function(type) { window.addEventListener(type, wake, true); });
     }
@@ -289,9 +298,13 @@ var EscapeLibrary = {
   escape_js_audio_pause__deps: ["$escape"],
   escape_js_audio_pause: function(paused) {
     escape.audioPaused = !!paused;
-    if (!escape.audio) return;
-    if (paused) escape.audio.suspend();
-    else escape.audio.resume();
+    escape.applyAudioPause();
+  },
+
+  escape_js_audio_page_pause__deps: ["$escape"],
+  escape_js_audio_page_pause: function(paused) {
+    escape.pagePaused = !!paused;
+    escape.applyAudioPause();
   },
 
   // ---- web requests ---------------------------------------------------------------------

@@ -209,6 +209,38 @@
   window.addEventListener("keydown", key(true));
   window.addEventListener("keyup", key(false));
 
+  // Keys go to the game without a click first: at its start, and whenever the host hands it
+  // back (the end of an ad, its way back to the game).
+  function takeFocus() { canvas.focus({preventScroll: true}); }
+  function handsBack(method, arg) {
+    return method === "back_to_game" || (method === "game_pause_status" && Number(arg) === 1);
+  }
+
+  // A hidden page is silent and its game stands still, as is a game on a phone held upright (a
+  // touch screen taller than wide), under an overlay asking to turn it. pageshow brings a page
+  // back from the browser's history cache.
+  var upright = document.getElementById("upright");
+  var hiddenNow = false;
+  function updatePause() {
+    var standing = navigator.maxTouchPoints > 0 && window.innerHeight > window.innerWidth;
+    upright.hidden = !standing;
+    if (started) module._escape_page_pause(hiddenNow || document.visibilityState === "hidden" || standing ? 1 : 0);
+  }
+  document.addEventListener("visibilitychange", function () {
+    hiddenNow = false;
+    updatePause();
+  });
+  window.addEventListener("pagehide", function () {
+    hiddenNow = true;
+    updatePause();
+  });
+  window.addEventListener("pageshow", function () {
+    hiddenNow = false;
+    updatePause();
+  });
+  window.addEventListener("resize", updatePause);
+  updatePause();
+
   window.escapeGame = {
     // Resolves once the title is drawn and input is accepted.
     ready: ready,
@@ -216,7 +248,13 @@
     call: function (path, method, arg) {
       if (!started) return false;
       var text = arg === undefined || arg === null ? null : String(arg);
-      return module.ccall("escape_call", "number", ["string", "string", "string"], [path, method, text]) === 1;
+      var done = module.ccall("escape_call", "number", ["string", "string", "string"], [path, method, text]) === 1;
+      if (done && handsBack(method, arg)) takeFocus();
+      return done;
+    },
+    // The game's clock in seconds; it stands still while the page is hidden.
+    time: function () {
+      return started ? module._escape_time() : 0;
     },
     // The game's state as one JSON line, as the headless `state` command prints it.
     state: function () {
@@ -242,6 +280,8 @@
       onGameReady: function () {
         started = true;
         loading.hidden = true;
+        updatePause();
+        takeFocus();
         settle.resolve();
       },
       onGameError: showError,

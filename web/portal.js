@@ -114,7 +114,13 @@
     if (how === 'watched' && ad.onWatched) ad.onWatched();
   }
 
-  document.getElementById('ad-close').addEventListener('click', () => endAd('closed'));
+  // After the portal's own buttons the keys go back to the game.
+  const backToFrame = () => frame.focus();
+
+  document.getElementById('ad-close').addEventListener('click', () => {
+    endAd('closed');
+    backToFrame();
+  });
 
   // ---- what the game calls -----------------------------------------------------------------------
 
@@ -177,11 +183,15 @@
     const arg = button.dataset.arg === undefined ? undefined : Number(button.dataset.arg);
     if (method === 'game_pause_status') audioPausedByPlayer = arg === 0;
     callGame(method, arg);
+    backToFrame();
   });
 
   const domain = document.getElementById('domain');
   domain.value = location.hostname;
-  document.getElementById('send-domain').addEventListener('click', () => callGame('vantor_call', domain.value));
+  document.getElementById('send-domain').addEventListener('click', () => {
+    callGame('vantor_call', domain.value);
+    backToFrame();
+  });
 
   setWallet(portal.wallet);
   note('portal', `portal ready, wallet ${portal.wallet} coins`);

@@ -19,6 +19,7 @@ void escape_js_audio_start(int slot, uint32_t clip, float volume, float pitch, i
 void escape_js_audio_stop(int slot);
 int escape_js_audio_playing(int slot);
 void escape_js_audio_pause(int paused);
+void escape_js_audio_page_pause(int paused);
 
 void escape_js_fetch(platform::HttpClient* client, double id, const char* url, int timeout_ms, double max_body);
 void escape_js_fetch_cancel(platform::HttpClient* client);

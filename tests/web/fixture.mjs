@@ -1,7 +1,7 @@
 // The scene the browser tests play: the headless play fixture (title, a room with a key to
 // collect and a lock to drag it onto, a zoom view) with what only the page needs on top: a
-// title backdrop and buttons drawn in plain colours for pixel checks, and a store link button
-// whose address would break out of a spliced script.
+// title backdrop, buttons and the exit popup drawn in plain colours for pixel checks, the
+// shipped music, and a store link button whose address would break out of a spliced script.
 //   node fixture.mjs OUT_FILE    writes it (run.sh puts it in a test copy of the web build)
 import fs from 'node:fs';
 import path from 'node:path';
@@ -44,6 +44,15 @@ const patches = [
   }],
   ['/Title/Play_Page/Resume', (o) => {
     o.components.push({ type: 'UiImage', color: '#5fa86f', sorting_order: 1 });
+  }],
+  ['/Exit', (o) => {
+    o.transform = { size: [400, 200] };
+    o.components = [{ type: 'UiImage', color: '#b04a4a', sorting_order: 5 }];
+  }],
+  // The shipped music, so the page has sound to pause.
+  ['/AudioManager', (o) => {
+    const music = o.components.find((c) => c.type === 'AudioManager').sounds.find((s) => s.name === 'Bg_snd');
+    music.clip = 'sounds/Bg_snd.wav';
   }],
   ['/inventory/Android_link', (o) => {
     o.transform = { position: [-700, 300], size: [120, 60] };

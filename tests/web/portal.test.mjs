@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  click, gameFrame, gameState, launch, newContext, portalUrl, roomShown, stateWhen,
+  click, drawnWhen, gameFrame, gameState, launch, layoutColour, layoutPoint, newContext, portalUrl, roomShown, stateWhen,
 } from './support.mjs';
 
 const WALLET = 35;
@@ -126,5 +126,32 @@ test('a rewarded video pays exactly once, whoever pays for it', async () => {
         (e) => e.host === host && (name === undefined || e.args[1] === name)).length, c.asked);
       assert.equal(asked, 1, `${c.what}: asked through ${JSON.stringify(c.asked)}`);
     });
+  }
+});
+
+test('Escape reaches the game with no click: after its start, after the ad closes, after a portal button', async () => {
+  const exitShown = { what: 'the exit popup', at: layoutPoint('/Exit'), colour: layoutColour('/Exit') };
+  const titleShown = { ...exitShown, what: 'the title, no popup', colour: layoutColour('/Title/backdrop') };
+  const cases = [
+    // The start's ad covers the game; the key goes in under it, and shows once the ad is gone.
+    { what: 'after the start', before: async () => {}, after: (page) => closeInterstitial(page, 1) },
+    { what: 'after the ad closes', before: (page) => closeInterstitial(page, 1), after: async () => {} },
+    {
+      what: 'after a portal button',
+      before: async (page) => {
+        await closeInterstitial(page, 1);
+        await page.getByRole('button', { name: 'All', exact: true }).click();
+      },
+      after: async () => {},
+    },
+  ];
+  for (const c of cases) {
+    await withPortal(async ({ page, game }) => {
+      await c.before(page);
+      if (!(await page.isVisible('#ad'))) await drawnWhen(page, game, [titleShown]);
+      await page.keyboard.press('Escape');
+      await c.after(page);
+      await drawnWhen(page, game, [exitShown]);
+    }, ADS_UNTIL_CLOSED);
   }
 });
