@@ -94,6 +94,25 @@ bool Session::open(std::string& error) {
     }
     world_.camera().screen_size = {float(options_.screen_width), float(options_.screen_height)};
 
+    std::shared_ptr<platform::GameObject> root = load_scene(error);
+    if (!root) return false;
+    // Starting over deletes the save and its backup the way the game's reset does, before the game
+    // manager's start-up looks for them.
+    if (options_.new_game)
+        if (auto* global = root->get<core::Global>()) {
+            core::SaveFile save(data_.get(), global->save_name());
+            save.remove_leftovers();
+            if (save.remove()) platform::log::info("new game: " + global->save_name() + " deleted");
+            std::string ignored;
+            const std::string record = core::PlayRecord::file_name(global->game_name);
+            if (data_->exists(record) && data_->remove(record, ignored))
+                platform::log::info("new game: its play record deleted");
+        }
+    world_.set_root(std::move(root));
+    return true;
+}
+
+std::shared_ptr<platform::GameObject> Session::load_scene(std::string& error) {
     const auto scene_path = options_.content / options_.scene;
     // The game's own checks run too: a scene that lacks what the scripts rely on does not start.
     platform::LoadResult loaded = platform::validate_scene(scene_path, options_.content);
@@ -102,21 +121,24 @@ bool Session::open(std::string& error) {
         error.clear();
         for (const auto& e : loaded.errors) error += e + "\n";
         error += scene_path.string() + ": " + std::to_string(loaded.errors.size()) + " errors";
-        return false;
+        return nullptr;
     }
     // The page that embeds the game in a portal says so through this setting.
     if (settings_.get_bool("package_build", false))
         if (auto* global = loaded.root->get<core::Global>()) global->package_build = true;
-    // Starting over deletes the save and its backup the way the game's reset does, before the game
-    // manager's start-up looks for them.
-    if (options_.new_game)
-        if (auto* global = loaded.root->get<core::Global>()) {
-            core::SaveFile save(data_.get(), global->save_name());
-            save.remove_leftovers();
-            if (save.remove()) platform::log::info("new game: " + global->save_name() + " deleted");
-        }
-    world_.set_root(loaded.root);
-    return true;
+    return loaded.root;
+}
+
+void Session::step(float dt) {
+    world_.step(dt);
+    if (!app_->take_restart_request()) return;
+    // As a new launch: every script's class-wide state fresh, the scene loaded again.
+    reset_all_class_state();
+    std::string error;
+    if (std::shared_ptr<platform::GameObject> root = load_scene(error))
+        world_.set_root(std::move(root));
+    else
+        platform::log::error("restart: " + error);
 }
 
 std::string Session::state_line() { return world_.root().get<core::Global>() ? core::state_json() : "{}"; }

@@ -25,6 +25,8 @@ namespace app {
 
 // Every script type of every layer, registered once.
 void register_all_types();
+// Every script's class-wide state back to what a new process starts with.
+void reset_all_class_state();
 
 class Session {
 public:
@@ -38,7 +40,8 @@ public:
     // A real page host (the web build) instead of the recording one; before open().
     void use_host(platform::HostBridge& page_host) { page_host_ = &page_host; }
 
-    void step(float dt) { world_.step(dt); }
+    // One frame; a restart the game asked for in it reloads the scene afterwards.
+    void step(float dt);
     platform::World& world() { return world_; }
     platform::AppServices& app() { return *app_; }
     platform::AudioDevice& audio() { return *audio_; }
@@ -60,6 +63,9 @@ public:
     bool write_screenshot(const std::filesystem::path& path);
 
 private:
+    // The scene file loaded and checked; null with the reasons in `error`.
+    std::shared_ptr<platform::GameObject> load_scene(std::string& error);
+
     Options options_;
     platform::Settings settings_;
     std::unique_ptr<platform::AudioDevice> audio_;

@@ -180,8 +180,12 @@ void Global::fit_screen() {
     game_object().local_scale = {screen_fit * 0.01f, screen_fit * 0.01f, 0};
 }
 
+void Global::hint_bought() { ++play_.hints; }
+
 void Global::load_or_create_save() {
     save_file().remove_leftovers();
+    if (platform::DataFolder* folder = world()->services().data)
+        play_ = PlayRecord::load(*folder, PlayRecord::file_name(game_name));
     if (save_file().exists()) {
         LoadGame();
         platform::log::info("load game");
@@ -233,9 +237,12 @@ void Global::find_frame_objects() {
     frame_.area_show = menu_child("Area_Show");
     frame_.book = menu_child("Book");
     frame_.exit = canvas_child("Exit");
+    frame_.title = canvas_child("Title");
 }
 
 void Global::on_update() {
+    // Game time counts while a game is under way, not on the title or once it is done.
+    if (resume && frame_.title && !frame_.title->active_self()) play_.seconds += world()->delta_time();
     update_progress_label();
     update_view_controls();
     if (frame_.exit && world()->input().key_down(platform::Key::escape)) ui_popup_open(frame_.exit.get());
@@ -332,6 +339,8 @@ SaveFile& Global::save_file() {
 
 void Global::SaveGame() {
     if (!save_file().write(save_data())) return;
+    if (platform::DataFolder* folder = world()->services().data)
+        play_.save(*folder, PlayRecord::file_name(game_name));
     if (running_platform() != RunningPlatform::web) return;
     if (platform::HostBridge* host = world()->services().host)
         host->SyncFiles();
@@ -350,6 +359,7 @@ void Global::LoadGame() {
 }
 
 void Global::ResetData() {
+    play_ = {};  // a new game's figures, written with its first save
     if (!save_file().remove()) return;
     for (ObjectFlags* table : {&obj_eff_arr1, &hit_arr, &obj_arr, &seen_arr, &code_arr, &door_arr}) table->clear();
     inv_arr.assign(start_slots, 0);

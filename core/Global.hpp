@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/flag_table.hpp"
+#include "core/play_record.hpp"
 #include "core/save_file.hpp"
 #include "platform/app_services.hpp"
 #include "platform/registry.hpp"
@@ -363,6 +364,11 @@ public:
     void moregames_link(int num);
     static void describe_more_games(platform::TypeBuilder<Global>& t);
 
+    // ---- the play record beside the save (time played, skips, hints bought) -------------------
+    const PlayRecord& play_record() const { return play_; }
+    // A hint paid for with coins (the hint button's paid steps count through this too).
+    void hint_bought();
+
     // ---- on-screen messages (Global_messages.cpp) ----------------------------------------------
     static constexpr float message_seconds = 2;  // how long a message stays on screen
     static constexpr const char* refusal_sound = "refuse_snd";
@@ -407,6 +413,7 @@ private:
     void ask_ad_adapter(void (AdRequests::*request)());
 
     std::optional<SaveFile> save_;
+    PlayRecord play_;
     platform::Ref<AudioManager> audio_manager_;
     bool ad_adapter_missing_reported_ = false;
     // Where the message panel stands when it is not placed near an object (the scene's place).
@@ -417,7 +424,7 @@ private:
     struct FrameObjects {
         platform::Ref<platform::UiImage> loader;
         platform::Ref<platform::UiText> progress_text;
-        platform::Ref<GameObject> zoom_close, bg, bg_zoom, area_show, book, exit;
+        platform::Ref<GameObject> zoom_close, bg, bg_zoom, area_show, book, exit, title;
     } frame_;
 };
 

@@ -81,6 +81,7 @@ void Global::android_coin_update(int Coin_val) {
 // Callers have checked the balance (puzzles refuse with low_coin_alert first).
 void Global::skip_adfun() {
     add_coins(-(long long)Skip_need_coins);
+    ++play_.skipped;
     coin_update();
 }
 

@@ -180,6 +180,7 @@ void Global::left_menu_fun(GameObject* click_mc) {
             return;
         }
         *unlock->activated = true;
+        hint_bought();  // each of the three is a paid hint: the clue book, the video, the area viewer
         if (name == "Book") book_arr.set(current_zoom, true);
         add_coins(-(long long)price->val);
         set_active(part_of(*click_mc, "coin"), false);

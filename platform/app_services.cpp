@@ -99,6 +99,11 @@ bool AppServices::open_url(const std::string& url) {
     return opener_->open(url);
 }
 
+void AppServices::restart() {
+    log::info("restart requested");
+    restart_requested_ = true;
+}
+
 void AppServices::quit() {
     log::info("quit requested");
     quit_requested_ = true;

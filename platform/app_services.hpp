@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -92,6 +93,10 @@ public:
 
     void quit();
     bool quit_requested() const { return quit_requested_; }
+    // The game starts again from its scene, as a new launch would (the front-end reloads it after
+    // the current frame). take_restart_request() answers once per request.
+    void restart();
+    bool take_restart_request() { return std::exchange(restart_requested_, false); }
 
     void vibrate();
     int vibration_count() const { return vibrations_; }
@@ -133,6 +138,7 @@ private:
     ScreenSize screen_;
     std::unique_ptr<UrlOpener> opener_;
     bool quit_requested_ = false;
+    bool restart_requested_ = false;
     Cursor cursor_;
     std::optional<std::string> clipboard_;
     int vibrations_ = 0;

@@ -215,10 +215,16 @@ TEST(CompletionPage, SetUpEndsTheSavedGame) {
             EXPECT_EQ(game.run.text("/AndroidComplete/Score"), "7321");
             EXPECT_FALSE(game.run.active("/inventory"));
             EXPECT_FALSE(game.run.active("/Left_Menu"));
-            EXPECT_FALSE(game.run.active("/Bg1"));
-            EXPECT_TRUE(game.run.active("/More_Games"));
             EXPECT_FALSE(Global::resume);
             EXPECT_FALSE(testing_support::read_save(game.save)->resume);
+            // "You Escaped!" is read first: the list and the page's ad wait three seconds.
+            game.run.wait(2.9);
+            EXPECT_FALSE(game.run.active("/More_Games"));
+            EXPECT_TRUE(game.ads().asked.empty());
+            EXPECT_EQ(game.run.host.count("gd_ad_fun"), 0u);
+            game.run.wait(0.2);
+            EXPECT_FALSE(game.run.active("/Bg1"));
+            EXPECT_TRUE(game.run.active("/More_Games"));
             EXPECT_EQ(game.ads().asked, c.adapter);
             EXPECT_EQ(game.run.host.count("gd_ad_fun"), c.page_ads);
             EXPECT_EQ(cap.contains(Level::info, "gd..mid....playing"), c.page_ads == 1);
