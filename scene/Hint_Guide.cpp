@@ -137,6 +137,7 @@ void Hint_Guide::hint_fun() {
         }
         Global::Coins -= step_price();
         ++bought_steps;
+        global->hint_bought();  // the completion page counts it
         paid_ = want;
         global->coin_update();
     }
