@@ -372,10 +372,10 @@ public:
     // ---- on-screen messages (Global_messages.cpp) ----------------------------------------------
     static constexpr float message_seconds = 2;  // how long a message stays on screen
     static constexpr const char* refusal_sound = "refuse_snd";
-    // Shows `text` on the scene's "Message" panel for message_seconds (and logs it); with
-    // `near`, the panel sits just above that object, kept on screen. Without the panel in the
-    // scene only the log line remains.
-    void show_message(const std::string& text, GameObject* near = nullptr);
+    // Shows `text` on the scene's "Message" panel for `seconds` (and logs it); with `near`, the
+    // panel sits just above that object, kept on screen. Without the panel in the scene only the
+    // log line remains.
+    void show_message(const std::string& text, GameObject* near = nullptr, float seconds = message_seconds);
     // A refusal the player must hear and read: the soft "refuse_snd" and the message.
     void refuse(const std::string& text, GameObject* near = nullptr);
     void message_hide();

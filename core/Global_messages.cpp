@@ -21,7 +21,7 @@ constexpr float text_margin = 90;
 
 }  // namespace
 
-void Global::show_message(const std::string& text, GameObject* near) {
+void Global::show_message(const std::string& text, GameObject* near, float seconds) {
     platform::log::info("message: " + text);
     GameObject* message = Canvas ? Canvas->find(message_path) : nullptr;
     if (!message) return;  // a scene without the panel keeps only the log line
@@ -48,7 +48,7 @@ void Global::show_message(const std::string& text, GameObject* near) {
     message->local_position = at;
     message->set_active(true);
     cancel_invoke("message_hide");
-    invoke("message_hide", message_seconds);
+    invoke("message_hide", seconds);
 }
 
 void Global::refuse(const std::string& text, GameObject* near) {

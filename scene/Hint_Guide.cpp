@@ -120,7 +120,8 @@ void Hint_Guide::hint_fun() {
     const HintPlace place = HintPlace::of_game();
     const std::optional<HintAction> next = rules.next(state, place);
     if (!next) {
-        show(rules.finished(state) ? "The way out is open" : "Nothing more can be done here");
+        global->show_message(rules.finished(state) ? "The way out is open" : "Nothing more can be done here", nullptr,
+                             message_seconds);
         return;
     }
     if (!last_ || !(*last_ == *next)) {
@@ -131,8 +132,7 @@ void Hint_Guide::hint_fun() {
     const int want = std::min(step_ + 1, 3);
     if (want > paid_) {
         if (Global::Coins < step_price()) {
-            show("Not enough coins: the next step costs " + std::to_string(step_price()));
-            global->low_coin_alert();
+            global->low_coin_alert(global->menu_child("Hint"));
             return;
         }
         Global::Coins -= step_price();
@@ -143,24 +143,11 @@ void Hint_Guide::hint_fun() {
     }
     step_ = want;
     const std::array<std::string, 3> words = steps(*next);
-    platform::log::info("hint step " + std::to_string(step_) + ": " + words[size_t(step_ - 1)]);
-    show(words[size_t(step_ - 1)]);
+    platform::log::info("hint step " + std::to_string(step_));
+    global->show_message(words[size_t(step_ - 1)], nullptr, message_seconds);
     if (step_ >= 2)
         if (GameObject* target = pulse_target(rules, *next, state, place)) pulse(*target);
 }
-
-void Hint_Guide::show(const std::string& text) {
-    if (!message) {
-        platform::log::error(game_object().path() + ": Hint_Guide.message is not set");
-        return;
-    }
-    core::set_ui_text(message->find_child("text"), text);
-    message->set_active(true);
-    cancel_invoke("hide_message");
-    invoke("hide_message", message_seconds);
-}
-
-void Hint_Guide::hide_message() { core::set_active(message.get(), false); }
 
 void Hint_Guide::pulse(GameObject& target) {
     platform::TweenEngine& tweens = world()->tweens();
@@ -175,9 +162,7 @@ void Hint_Guide::pulse(GameObject& target) {
 void Hint_Guide::describe(platform::TypeBuilder<Hint_Guide>& t) {
     t.field("room_names", &Hint_Guide::room_names)
         .field("names", &Hint_Guide::names)
-        .field("message", &Hint_Guide::message)
-        .method("hint_fun", &Hint_Guide::hint_fun)
-        .method("hide_message", &Hint_Guide::hide_message);
+        .method("hint_fun", &Hint_Guide::hint_fun);
 }
 
 }  // namespace scene

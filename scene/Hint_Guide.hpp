@@ -27,12 +27,11 @@ public:
     static constexpr float pulse_seconds = 3;
     static constexpr float pulse_scale = 1.2f;
     static constexpr int pulse_swings = 6;  // out and back, three times
+    // A step's words stay on the game's message panel this long: they are read, then acted on.
     static constexpr float message_seconds = 4;
 
     std::vector<std::string> room_names;
     std::vector<std::string> names;
-    // The message panel, with the text under it ("text").
-    platform::Ref<GameObject> message;
 
     static inline platform::Ref<core::Global> global;
     // Hint steps bought in this run of the game (the second and third steps).
@@ -42,7 +41,6 @@ public:
 
     // A press of the hint button.
     void hint_fun();
-    void hide_message();
 
     // What a step price is: half a skip, rounded up.
     static int step_price();
@@ -64,7 +62,6 @@ public:
     static void describe(platform::TypeBuilder<Hint_Guide>& t);
 
 private:
-    void show(const std::string& text);
     void pulse(GameObject& target);
 
     std::optional<HintAction> last_;

@@ -469,13 +469,13 @@ TEST(ShippedHints, TheButtonGivesThreeStepsAtTheirPrices) {
     const fs::path script = dir.path() / "hint.txt";
     std::ofstream(script) << "click /Title/Play_Page/Play\nwait 0.5\nclick /Title/inst/start\nwait 1.5\n"
                              "screenshot before\nstate\n"
-                             "click /Left_Menu/Hint\nwait 0.4\nscreenshot step1\nstate\n"  // free
-                             "click /Left_Menu/Hint\nwait 0.4\nstate\n"                     // no coins: refused
+                             "click /Left_Menu/Hint\nwait 0.4\nscreenshot step1\nstate\ntexts\n"  // free
+                             "click /Left_Menu/Hint\nwait 0.4\nstate\ntexts\n"  // no coins: refused
                              "wait 2\nclick /Left_Menu/Purchase\nwait 0.5\nclick /RV_Popup/watch\nwait 8\nstate\n"
-                             "click /Left_Menu/Hint\nwait 0.4\nscreenshot pulsing\nstate\n"  // 5 coins
+                             "click /Left_Menu/Hint\nwait 0.4\nscreenshot pulsing\nstate\ntexts\n"  // 5 coins
                              "wait 4.5\nscreenshot after\n"
-                             "click /Left_Menu/Hint\nwait 0.4\nstate\n"  // 5 coins
-                             "click /Left_Menu/Hint\nwait 0.4\nstate\n";  // bought already
+                             "click /Left_Menu/Hint\nwait 0.4\nstate\ntexts\n"  // 5 coins
+                             "click /Left_Menu/Hint\nwait 0.4\nstate\ntexts\n";  // bought already
     const fs::path log = dir.path() / "log";
     const auto r = testing_support::run_headless("scene.json", dir.path() / "save", script,
                                                  "--screenshots " + dir.path().string(), log.string());
@@ -485,19 +485,29 @@ TEST(ShippedHints, TheButtonGivesThreeStepsAtTheirPrices) {
     for (const json& s : testing_support::state_lines(r.out)) coins.push_back(s.at("Coins"));
     EXPECT_EQ(coins, (std::vector<int>{0, 0, 0, 10, 5, 0, 0}));
 
-    std::vector<std::string> said;
-    std::istringstream lines(testing_support::read_bytes(log));
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("hint step") != std::string::npos) said.push_back(line.substr(line.find("hint step")));
-    EXPECT_EQ(said, (std::vector<std::string>{
-                        "hint step 1: Something in the Workshop can help you now",
-                        "hint step 2: Look at the blackboard",
-                        "hint step 3: The clue for the cabinet lock is on the blackboard",
-                        "hint step 3: The clue for the cabinet lock is on the blackboard",
-                    }));
+    // What the message panel shows after each press, among the texts drawn.
+    const std::set<std::string> steps = {"Something in the Workshop can help you now", "Look at the blackboard",
+                                         "The clue for the cabinet lock is on the blackboard", "Not enough coins"};
+    std::vector<std::string> shown;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) {
+        const json j = json::parse(line, nullptr, false);
+        if (!j.is_object() || !j.contains("texts")) continue;
+        std::string seen;
+        for (const std::string t : j.at("texts"))
+            if (steps.count(t)) seen = t;
+        shown.push_back(seen);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Something in the Workshop can help you now",
+                         "Not enough coins",
+                         "Look at the blackboard",
+                         "The clue for the cabinet lock is on the blackboard",
+                         "The clue for the cabinet lock is on the blackboard",
+                     }));
 
-    // The pictures: the message panel near the floor, the blackboard (at 380, 200 on the
-    // screen) bigger while it pulses and its own size again afterwards.
+    // The pictures: the blackboard (at 380, 200 on the screen) bigger while it pulses and its
+    // own size again afterwards, when the message has gone too.
     const auto shot = [&](const char* name) { return platform::load_png(dir.path() / (std::string(name) + ".png")); };
     const auto before = shot("before"), step1 = shot("step1"), pulsing = shot("pulsing"), after = shot("after");
     ASSERT_TRUE(before && step1 && pulsing && after);
@@ -507,11 +517,10 @@ TEST(ShippedHints, TheButtonGivesThreeStepsAtTheirPrices) {
                 if (!std::equal(a.pixel(x, y), a.pixel(x, y) + 3, b.pixel(x, y))) return false;
         return true;
     };
-    EXPECT_FALSE(same(*before, *step1, 400, 580, 1280, 640)) << "the message shows";
     EXPECT_TRUE(same(*before, *step1, 240, 90, 520, 310)) << "no pulse at the first step";
     EXPECT_FALSE(same(*before, *pulsing, 240, 90, 520, 310)) << "the blackboard pulses";
     EXPECT_TRUE(same(*before, *after, 240, 90, 520, 310)) << "and ends at its own size";
-    EXPECT_TRUE(same(*before, *after, 400, 580, 1280, 640)) << "the message has gone";
+    EXPECT_TRUE(same(*before, *after, 300, 480, 1300, 640)) << "the message has gone";
 }
 
 TEST(ShippedHints, TheHintCommandReadsASavedGame) {
