@@ -26,10 +26,7 @@ std::optional<std::string> words_for(const std::vector<std::string>& names, cons
 
 }  // namespace
 
-void Hint_Guide::reset_class_state() {
-    global.reset();
-    bought_steps = 0;
-}
+void Hint_Guide::reset_class_state() { global.reset(); }
 
 void Hint_Guide::on_created() {
     global = core::find_global(*this);
@@ -136,7 +133,6 @@ void Hint_Guide::hint_fun() {
             return;
         }
         Global::Coins -= step_price();
-        ++bought_steps;
         global->hint_bought();  // the completion page counts it
         paid_ = want;
         global->coin_update();

@@ -34,8 +34,6 @@ public:
     std::vector<std::string> names;
 
     static inline platform::Ref<core::Global> global;
-    // Hint steps bought in this run of the game (the second and third steps).
-    static inline int bought_steps = 0;
 
     void on_created() override;
 
