@@ -61,7 +61,9 @@ std::array<std::string, 3> Hint_Guide::steps(const HintAction& a) const {
     const std::string room = room_name(a.room);
     const std::string where = a.kind == HintKind::read ? "Something you carry can help you now"
                                                        : "Something in the " + room + " can help you now";
-    const std::string what = a.kind == HintKind::read ? item_name(a.item) : name_of(a.node);
+    // A part of a close-up without words of its own goes by its close-up's hotspot.
+    const bool unnamed = a.node && a.spot && name_of(a.node) == a.node->name();
+    const std::string what = a.kind == HintKind::read ? item_name(a.item) : name_of(unnamed ? a.spot : a.node);
     std::string object = "Look at the " + what;
     std::string action;
     switch (a.kind) {
@@ -106,7 +108,8 @@ GameObject* Hint_Guide::pulse_target(const HintRules& rules, const HintAction& a
         return hops.empty() ? nullptr : hops.front().press;
     }
     if (a.zoom != place.zoom) return place.zoom != 0 ? close : a.spot;
-    return a.node;
+    // A puzzle's hotspot is in the room, under the close-up the player has open.
+    return a.kind == HintKind::solve && place.zoom != 0 ? nullptr : a.node;
 }
 
 void Hint_Guide::hint_fun() {
