@@ -2,16 +2,20 @@
 // keys, SDL audio, frames paced by the display (or by a timer when there is no vsync). The window
 // is titled by the setting "game_title", wears the content's icon.png and shows the game's cursor
 // pictures as colour cursors; F11 toggles fullscreen. With --script the window plays the script
-// instead of the player, one game step a frame, as fast as the renderer goes.
+// instead of the player, one game step a frame, as fast as the renderer goes. The pictures of the
+// screens one press away are decoded ahead on a worker thread (PicturePrefetch).
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
 #include "app/ad_card.hpp"
 #include "app/frame_pacer.hpp"
 #include "app/front_ends.hpp"
+#include "app/picture_prefetch.hpp"
 #include "app/script_playback.hpp"
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
@@ -74,7 +78,8 @@ public:
           backend_(w.renderer),
           ad_card_(session.assets().font(""),
                    {float(session.options().screen_width), float(session.options().screen_height)}),
-          fullscreen_(fullscreen) {}
+          fullscreen_(fullscreen),
+          prefetch_(session.assets()) {}
 
     // Takes every waiting event; false once the window has been closed. Pointer, keys and the
     // window going to the background reach the game only while the player drives it.
@@ -129,6 +134,7 @@ public:
     }
 
     void present() {
+        prefetch_.after_step(session_.world());
         platform::build_draw_list(session_.world(), list_, backend_.letterbox().scale);
         platform::gui::append_overlay(session_.world(), list_);
         ad_card_.draw(session_.ad_networks().screen, list_);
@@ -143,6 +149,7 @@ private:
     platform::DrawList list_;
     AdCard ad_card_;
     bool fullscreen_;
+    PicturePrefetch prefetch_;
 };
 
 // The player's loop: fixed steps on the wall clock until the window closes or the game quits.
@@ -166,15 +173,29 @@ void play(Session& session, WindowFrame& frame, bool vsync) {
 }
 
 // Script playback: each of the script's frames is one game step, drawn at once; closing the
-// window ends the run. The exit code is the headless one.
+// window ends the run. The exit code is the headless one. The run ends with a log line of its
+// frame count, its longest frame and the process's peak memory (the measurement script reads it).
 int play_in_window(Session& session, WindowFrame& frame) {
     bool closed = false;
+    long frames = 0;
+    double longest = 0;
+    const double tick = double(SDL_GetPerformanceFrequency());
     auto step = [&] {
+        const Uint64 start = SDL_GetPerformanceCounter();
         session.step(ScriptRunner::frame);
         closed = !frame.pump(false) || closed;
         frame.present();
+        longest = std::max(longest, double(SDL_GetPerformanceCounter() - start) / tick);
+        ++frames;
     };
-    return play_script(session, step, [&] { return closed; });
+    const int status = play_script(session, step, [&] { return closed; });
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    char line[160];
+    std::snprintf(line, sizeof line, "window: %ld frames, longest frame %.1f ms, peak memory %.1f MB", frames,
+                  longest * 1000.0, double(usage.ru_maxrss) / 1024.0);
+    platform::log::info(line);
+    return status;
 }
 
 }  // namespace

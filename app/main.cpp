@@ -1,6 +1,9 @@
 // escape: the desktop window, the headless runner and the command-line tools.
 #include <cstring>
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/front_ends.hpp"
 #include "app/hint_command.hpp"
@@ -11,6 +14,11 @@
 #include "app/validate_command.hpp"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Decoded pictures come and go (see AssetCache); a fixed threshold keeps their buffers in
+    // their own mappings, so a released picture goes back to the system instead of the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     app::register_all_types();
     if (argc > 1 && std::strcmp(argv[1], "validate") == 0) return app::run_validate(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "save") == 0) return app::run_save_command(argc, argv);

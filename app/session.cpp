@@ -144,12 +144,14 @@ void Session::step(float dt) {
 std::string Session::state_line() { return world_.root().get<core::Global>() ? core::state_json() : "{}"; }
 
 platform::Image Session::render_frame() {
-    if (!capture_) capture_ = platform::make_offscreen_renderer(options_.screen_width, options_.screen_height);
-    if (!capture_) return {};
+    // A renderer of its own each time: kept, its textures would hold a second copy of the last
+    // captured screen's pictures.
+    auto capture = platform::make_offscreen_renderer(options_.screen_width, options_.screen_height);
+    if (!capture) return {};
     platform::DrawList list;
     platform::build_draw_list(world_, list);
     platform::gui::append_overlay(world_, list);
-    return capture_->render_to_image(list, options_.screen_width, options_.screen_height);
+    return capture->render_to_image(list, options_.screen_width, options_.screen_height);
 }
 
 bool Session::write_screenshot(const std::filesystem::path& path) {

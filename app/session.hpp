@@ -79,7 +79,6 @@ private:
     platform::SimulatedPermissions permissions_{{"android.permission.INTERNET"}};
     platform::ScreenshotCapture screenshots_{[this] { return render_frame(); }};
     std::unique_ptr<platform::DataFolder> data_;
-    std::unique_ptr<platform::OffscreenRenderer> capture_;  // made on the first picture
     // Last: the scene goes before the services its scripts hold on to.
     platform::World world_;
 };

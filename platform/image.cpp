@@ -84,6 +84,15 @@ std::shared_ptr<const Image> load_png(const std::filesystem::path& path, std::st
     return decode_png(bytes, why);
 }
 
+bool png_size(const std::filesystem::path& path, int& width, int& height) {
+    // The signature and the IHDR chunk: 8 + 8 + 13 bytes.
+    stbi_uc header[33];
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    int channels = 0;
+    return stbi_info_from_memory(header, int(sizeof header), &width, &height, &channels) == 1;
+}
+
 bool write_png(const std::filesystem::path& path, const Image& image, std::string* why) {
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
         set_reason(why, "empty or malformed image");

@@ -30,6 +30,8 @@ const std::shared_ptr<const Image>& white_pixel();
 // PNG only. Null on a missing, corrupt or oversized file; `why` (when given) gets the reason.
 std::shared_ptr<const Image> load_png(const std::filesystem::path& path, std::string* why = nullptr);
 std::shared_ptr<const Image> decode_png(std::span<const uint8_t> bytes, std::string* why = nullptr);
+// The pixel size in a PNG file's header, without decoding it; false when that is not a PNG.
+bool png_size(const std::filesystem::path& path, int& width, int& height);
 // False (with the reason) when the image is empty or the file cannot be written.
 bool write_png(const std::filesystem::path& path, const Image& image, std::string* why = nullptr);
 

@@ -68,7 +68,7 @@ void ParticleEmitter::on_update() { simulate(world()->delta_time()); }
 
 void ParticleEmitter::emit(DrawList& out, const Affine& world) const {
     if (particles_.empty()) return;
-    auto picture = image.path.empty() ? white_pixel() : slot_.get(this->world(), image.path);
+    auto picture = image.path.empty() ? white_pixel() : picture_.get(this->world(), image.path);
     if (!picture) return;
     const Transform2 to_screen = out.to_screen(world);
     const float aspect = float(picture->height) / float(picture->width);

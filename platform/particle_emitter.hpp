@@ -65,7 +65,7 @@ private:
     float elapsed_ = 0;
     float pending_ = 0;  // fraction of a particle owed by the rate
     uint32_t random_ = 1;
-    AssetSlot<const Image> slot_;
+    ImageHandle picture_;
 };
 
 }  // namespace platform

@@ -164,6 +164,11 @@ bool SdlBackend::save_frame_png(const std::filesystem::path& path) const {
 
 Image SdlBackend::render_to_image(const DrawList& list, int width, int height) {
     if (width <= 0 || height <= 0) return {};
+    // A software renderer of that size draws straight into its own surface: no second frame.
+    if (surface_ && surface_->w == width && surface_->h == height) {
+        draw_into(list, width, height);
+        return read_pixels(renderer_, {0, 0, width, height});
+    }
     if (!target_ || target_w_ != width || target_h_ != height) {
         if (target_) SDL_DestroyTexture(target_);
         target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);

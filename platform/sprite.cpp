@@ -6,12 +6,12 @@
 
 namespace platform {
 
-Vec2 Sprite::drawn_size() const { return size_for(shown().get()); }
-
-Vec2 Sprite::size_for(const Image* picture) const {
-    const Vec2 natural = picture ? Vec2{float(picture->width), float(picture->height)} : Vec2{};
-    return {size.x > 0 ? size.x : natural.x, size.y > 0 ? size.y : natural.y};
+// The size is known without the pixels: hit tests and layout do not decode pictures.
+Vec2 Sprite::drawn_size() const {
+    return size_for(texture ? Vec2{float(texture->width), float(texture->height)} : picture_.size(world(), image.path));
 }
+
+Vec2 Sprite::size_for(Vec2 natural) const { return {size.x > 0 ? size.x : natural.x, size.y > 0 ? size.y : natural.y}; }
 
 Bounds Sprite::bounds() const {
     const Affine m = game_object().world_matrix();
@@ -29,7 +29,7 @@ Bounds Sprite::bounds() const {
 void Sprite::emit(DrawList& out, const Affine& world) const {
     auto picture = shown();
     if (!picture) return;
-    const Quad quad = Quad::centered(size_for(picture.get()), *picture, flip_x, flip_y);
+    const Quad quad = Quad::centered(size_for({float(picture->width), float(picture->height)}), *picture, flip_x, flip_y);
     out.add(std::move(picture), out.to_screen(world), color, sorting_order);
     out.add_quad(quad);
 }

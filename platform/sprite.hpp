@@ -23,7 +23,7 @@ public:
     // A picture set at run time (a sprite made from a texture); shown instead of `image`.
     std::shared_ptr<const Image> texture;
 
-    std::shared_ptr<const Image> shown() const { return texture ? texture : slot_.get(world(), image.path); }
+    std::shared_ptr<const Image> shown() const { return texture ? texture : picture_.get(world(), image.path); }
     // Size in local units: `size`, completed by the picture's pixel size (0 without a picture).
     Vec2 drawn_size() const;
     // The world-space rectangle around the drawn picture (as rotated and scaled); an empty
@@ -34,8 +34,8 @@ public:
     static void describe(TypeBuilder<Sprite>& t);
 
 private:
-    Vec2 size_for(const Image* picture) const;
-    AssetSlot<const Image> slot_;
+    Vec2 size_for(Vec2 natural) const;
+    ImageHandle picture_;
 };
 
 }  // namespace platform

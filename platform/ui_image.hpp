@@ -28,12 +28,12 @@ public:
     std::shared_ptr<const Image> texture;
 
     // The picture shown now, or null.
-    std::shared_ptr<const Image> shown() const { return texture ? texture : slot_.get(world(), image.path); }
+    std::shared_ptr<const Image> shown() const { return texture ? texture : picture_.get(world(), image.path); }
     void emit(DrawList& out, const Affine& world) const override;
     static void describe(TypeBuilder<UiImage>& t);
 
 private:
-    AssetSlot<const Image> slot_;
+    ImageHandle picture_;
 };
 
 }  // namespace platform

@@ -42,7 +42,7 @@ public:
     static void describe(TypeBuilder<UiText>& t);
 
 private:
-    AssetSlot<Font> font_slot_;
+    FontSlot font_slot_;
     struct Cached {
         std::string text;
         TextStyle style;

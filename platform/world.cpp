@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/ad_networks.hpp"
+#include "platform/asset_cache.hpp"
 #include "platform/collider.hpp"
 #include "platform/gui.hpp"
 #include "platform/http.hpp"
@@ -67,6 +68,7 @@ void World::step(float dt) {
     unscaled_time_ += dt;
     time_ += delta_;
     ++frames_;
+    if (services_.assets) services_.assets->advance(unscaled_time_);
 
     run_starts();
     run_updates();

@@ -8,7 +8,7 @@
 //  3. pointer events: press goes to the object under the pointer; drag (every step while held)
 //     and release go to the object that got the press, wherever the pointer is; enter and exit
 //     follow the hovered object
-//  4. the clock advances by dt x time_scale
+//  4. the clock advances by dt x time_scale; the asset cache releases pictures unused for a while
 //  5. on_started() of components created since the last step
 //  6. on_update() of active, enabled components (tree order)
 //  7. delayed calls that are due, earliest first (ties in the order they were made)

@@ -43,9 +43,10 @@ public:
 
     static void describe(platform::TypeBuilder<Bgmove>& t);
 
-private:
     // The room this object leads to; false (logged) when a jump spot's name holds no number.
     bool target_room(int& room) const;
+
+private:
     // A code lock's buttons keep their own press look.
     bool on_code_lock() const;
 };

@@ -7,12 +7,13 @@ namespace scene {
 
 void SimpleRectangle::on_enabled() {
     auto* sr = game_object().get<platform::Sprite>();
-    auto picture = m_Texture ? m_Texture->shown() : nullptr;
-    if (!sr || !picture) {
+    if (!sr || !m_Texture || (!m_Texture->texture && m_Texture->image.path.empty())) {
         platform::log::error(game_object().path() + ": SimpleRectangle needs its own sprite and a raw image that shows a picture");
         return;
     }
-    sr->texture = std::move(picture);
+    // A content picture passes by its path, so the sprite's copy can be released like any other.
+    sr->texture = m_Texture->texture;
+    if (!sr->texture) sr->image = m_Texture->image;
     sr->size = {};  // the whole picture at its pixel size
 }
 

@@ -1,7 +1,9 @@
 // PNG files and the asset cache.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/asset_cache.hpp"
 #include "platform/font.hpp"
@@ -143,6 +145,67 @@ TEST(AssetCache, BundledFontsLoad) {
     EXPECT_TRUE(cache.font("fonts/DejaVuSans-Bold.ttf"));
     log::Capture capture;
     EXPECT_EQ(cache.font("fonts/none.ttf"), nullptr);
+    EXPECT_EQ(capture.count(log::Level::error), 1u);
+}
+
+TEST(AssetCache, PicturesNotAskedForAreReleasedAndDecodedAgain) {
+    const auto dir = test_folder();
+    std::filesystem::create_directories(dir / "art");
+    const auto original = gradient(6, 5);
+    ASSERT_TRUE(write_png(dir / "art/a.png", *original));
+    ASSERT_TRUE(write_png(dir / "art/b.png", *gradient(3, 9)));
+    AssetCache cache(dir);
+    cache.put_image("capture/shot", solid(2, 2, red));
+
+    // Sizes come from the file's header, without decoding.
+    EXPECT_EQ(cache.image_size("art/b.png"), (Vec2{3, 9}));
+    EXPECT_FALSE(cache.holds("art/b.png"));
+    EXPECT_EQ(cache.image_size("art/missing.png"), (Vec2{0, 0}));
+
+    cache.advance(1.0);
+    const auto first = cache.image("art/a.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(cache.held_bytes(), size_t(6 * 5 * 4 + 2 * 2 * 4));
+    cache.advance(10.9);
+    EXPECT_TRUE(cache.holds("art/a.png")) << "9.9 s unused";
+    cache.advance(11.0);
+    EXPECT_FALSE(cache.holds("art/a.png")) << "10 s unused";
+    EXPECT_TRUE(cache.holds("capture/shot")) << "a run-time picture has no file to come back from";
+
+    const auto again = cache.image("art/a.png");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again->rgba, original->rgba);
+
+    // Kept ready: held however long it goes undrawn.
+    const std::vector<std::string> ready{"art/a.png"};
+    for (double t = 12; t < 40; t += 1) {
+        cache.keep_ready(ready);
+        cache.advance(t);
+    }
+    EXPECT_TRUE(cache.holds("art/a.png"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AssetCache, TheWorkerDecodesWhatIsKeptReady) {
+    AssetCache cache(ESCAPE_CONTENT_DIR);
+    cache.start_worker();
+    const std::vector<std::string> ready{"art/rooms/room2.png", "art/ui/btn_play.png", "art/none.png"};
+    cache.keep_ready(ready);
+    EXPECT_FALSE(cache.holds("art/rooms/room2.png")) << "installed by a later advance, on the frame thread";
+    // The worker's pace is the machine's: wait for it, boundedly.
+    for (int i = 0; i < 1000 && !(cache.holds(ready[0]) && cache.holds(ready[1])); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        cache.advance(0);
+    }
+    ASSERT_TRUE(cache.holds(ready[0]));
+    ASSERT_TRUE(cache.holds(ready[1]));
+    const auto decoded = load_png(std::filesystem::path(ESCAPE_CONTENT_DIR) / ready[0]);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(cache.image(ready[0])->rgba, decoded->rgba);
+    // A file the worker could not read is reported on its first use, once.
+    log::Capture capture;
+    EXPECT_EQ(cache.image(ready[2]), nullptr);
     EXPECT_EQ(capture.count(log::Level::error), 1u);
 }
 

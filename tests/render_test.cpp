@@ -245,6 +245,31 @@ TEST_F(RenderTest, TexturesOfPicturesLeftUndrawnAreReleasedAndMadeAgain) {
     EXPECT_TRUE(near(pixel(img, {0, 0}), red));
 }
 
+TEST_F(RenderTest, PicturesLeftUndrawnAreReleasedAndComeBackWithTheSamePixels) {
+    const char* path = "art/ui/btn_play.png";  // a shipped picture, decoded from its file
+    Sprite& shown = sprite(path, {0, 0});
+    const Image first = frame();
+    ASSERT_TRUE(assets.holds(path));
+    shown.set_enabled(false);
+    for (int i = 0; i < 601; ++i) world.step(1.0f / 60.0f);  // just past 10 s undrawn
+    EXPECT_FALSE(assets.holds(path));
+    frame();
+    EXPECT_EQ(backend->texture_count(), 0u) << "the texture goes with the pixels";
+
+    shown.set_enabled(true);
+    EXPECT_EQ(frame().rgba, first.rgba);
+    EXPECT_TRUE(assets.holds(path));
+
+    // A component made after a release.
+    shown.set_enabled(false);
+    for (int i = 0; i < 601; ++i) world.step(1.0f / 60.0f);
+    ASSERT_FALSE(assets.holds(path));
+    Sprite& later = sprite(path, {0, 0});
+    EXPECT_EQ(later.drawn_size(), (Vec2{340, 110})) << "its size needs no pixels";
+    EXPECT_FALSE(assets.holds(path));
+    EXPECT_EQ(frame().rgba, first.rgba);
+}
+
 TEST(RenderScene, ComponentsAreSetUpFromSceneData) {
     const auto dir = test_folder();
     std::filesystem::create_directories(dir / "art");
