@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  click, gameReady, launch, newContext, nextFrame, openGame, roomShown,
+  click, launch, newContext, nextFrame, openGame, roomShown,
 } from './support.mjs';
 
 const GAME_TITLE = "The Clockmaker's House";
@@ -141,5 +141,4 @@ test('a page brought back from the history cache goes on', () => withGame(async 
   assert.equal(await clockRuns(page), false, 'stands still once hidden');
   await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true })));
   assert.equal(await clockRuns(page), true, 'goes on when shown');
-  await gameReady(page);
 }));
