@@ -53,6 +53,19 @@ float horizontal_slider(World& world, Rect rect, float value, float min, float m
     return value;
 }
 
+void outline(World& world, Rect rect, Color light, float thickness) {
+    Pass& p = begin(world);
+    const Color dark{0.08f, 0.05f, 0.02f, light.a};
+    auto ring = [&](Rect r, float t, Color c) {
+        p.boxes.push_back({{r.x - t, r.y - t, r.width + 2 * t, t}, c});
+        p.boxes.push_back({{r.x - t, r.y + r.height, r.width + 2 * t, t}, c});
+        p.boxes.push_back({{r.x - t, r.y, t, r.height}, c});
+        p.boxes.push_back({{r.x + r.width, r.y, t, r.height}, c});
+    };
+    ring({rect.x - thickness, rect.y - thickness, rect.width + 2 * thickness, rect.height + 2 * thickness}, thickness, dark);
+    ring(rect, thickness, light);
+}
+
 std::span<const Box> overlay(World& world) {
     const Pass& p = world.gui_pass();
     if (!p.started || p.frame != world.frame_count()) return {};

@@ -44,6 +44,10 @@ struct Pass {
 // rectangle grabs the slider; while held, the thumb follows the pointer's x.
 float horizontal_slider(World& world, Rect rect, float value, float min, float max);
 
+// A ring around `rect`: a light band of `thickness` pixels just outside it with a dark band of
+// the same width outside that, so it shows on light and dark backgrounds alike.
+void outline(World& world, Rect rect, Color light, float thickness);
+
 // What the world's GUI pass of its current frame queued, in call order (empty before the
 // first widget of a frame).
 std::span<const Box> overlay(World& world);

@@ -104,6 +104,9 @@ void World::dispatch_pointer() {
         if (over) each_enabled(*over, [](Component& c) { c.on_pointer_enter(); });
     }
     if (input_.button_down()) {
+        // The hook may remove objects; `over` stays alive through the press either way.
+        const std::shared_ptr<GameObject> keep = over ? over->shared_from_this() : nullptr;
+        if (press_hook && press_hook(over, at)) over = nullptr;
         pressed_ = over;
         overlaps_.clear();
         if (over) each_enabled(*over, [](Component& c) { c.on_pointer_down(); });
@@ -117,6 +120,7 @@ void World::dispatch_pointer() {
 namespace {
 struct QueryState {
     Vec2 point;
+    const std::function<bool(const BoxCollider&)>& accept;
     BoxCollider* best = nullptr;
     int best_order = 0;
 };
@@ -130,7 +134,7 @@ void query(GameObject& obj, const Affine& parent, QueryState& q) {
     for (auto& c : obj.components()) {
         if (c->kind() != Component::Kind::collider || !c->enabled()) continue;
         auto* box = static_cast<BoxCollider*>(c.get());
-        if (!box->contains(q.point, world)) continue;
+        if (!box->contains(q.point, world) || (q.accept && !q.accept(*box))) continue;
         // Later in tree order draws on top, so ">=" lets it win a tie.
         if (!q.best || order >= q.best_order) {
             q.best = box;
@@ -141,8 +145,8 @@ void query(GameObject& obj, const Affine& parent, QueryState& q) {
 }
 }  // namespace
 
-BoxCollider* World::point_query(Vec2 world_point) {
-    QueryState q{world_point};
+BoxCollider* World::point_query(Vec2 world_point, const std::function<bool(const BoxCollider&)>& accept) {
+    QueryState q{world_point, accept};
     query(*root_, Affine{}, q);
     return q.best;
 }

@@ -110,8 +110,12 @@ public:
     size_t pending_invokes() const { return timers_.size(); }
 
     // Physics: the first enabled collider under a world point (topmost drawn: highest sorting
-    // order, then later in drawing order), or null.
-    BoxCollider* point_query(Vec2 world_point);
+    // order, then later in drawing order), or null. With `accept`, the first of those it accepts.
+    BoxCollider* point_query(Vec2 world_point, const std::function<bool(const BoxCollider&)>& accept = {});
+    // Asked at each press before it is delivered, with the object under the pointer (or null)
+    // and the pointer's world point; true takes the press, and nothing under the pointer gets
+    // it. The game fills it while the player holds an item to use on a press.
+    std::function<bool(GameObject* over, Vec2 world_point)> press_hook;
     GameObject* pressed_object() const { return pressed_.get(); }
     GameObject* hovered_object() const { return hovered_.get(); }
 

@@ -9,6 +9,7 @@
 #include "platform/world.hpp"
 #include "scene/Container_Zoom.hpp"
 #include "scene/Custom_Script.hpp"
+#include "scene/ItemSelection.hpp"
 #include "scene/decimal_number.hpp"
 #include "scene/game_completion.hpp"
 
@@ -79,6 +80,7 @@ platform::Vec3 Inventory_Script::pointer_world_point() const {
 
 void Inventory_Script::on_pointer_down() {
     dragging = true;
+    pressed_at = world()->input().pointer_position();
     GameObject& object = game_object();
     const std::optional<int> number = decimal_number(object.name());
     if (!number) platform::log::error(object.path() + ": an inventory object is named by its object number");
@@ -114,10 +116,24 @@ void Inventory_Script::on_trigger_exit(platform::BoxCollider& other) {
 
 void Inventory_Script::on_pointer_up() {
     if (!dragging && !Global::mouse_enabled) return;
+    const platform::Vec2 moved = world()->input().pointer_position() - pressed_at;
+    if (dragging && !hitted && moved.x * moved.x + moved.y * moved.y <= tap_slop * tap_slop) {
+        game_object().local_position = {0, 0, 0};
+        ItemSelection::toggle(*this);
+        return;
+    }
+    if (ItemSelection::held.get() == this) ItemSelection::deselect();
+    drop_on(hitted && hit_node ? hit_node.get() : nullptr);
+}
+
+void Inventory_Script::drop_on(GameObject* target) {
     // Every release starts from a clean result: a key left marked for return by an earlier
     // keyhole must not be hidden by a later drop.
     scene::HitScript::Drop drop;
-    if (hitted && hit_node) drop = scene::HitScript::drop(*hit_node, drag_val, *this);
+    if (target) {
+        hit_node = target;
+        drop = scene::HitScript::drop(*target, drag_val, *this);
+    }
     hit = drop.hit;
     hit_complete = drop.hit_complete;
     repeat_hit = drop.repeat_hit;

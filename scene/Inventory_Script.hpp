@@ -25,6 +25,9 @@ public:
     static constexpr float congrts_delay = 3;
     // A slot this far right of the strip's down button is outside the scrolled column: always on.
     static constexpr float beside_panel = 2;
+    // A release within this many screen pixels of its press, over no target, is a press on the
+    // item (it selects or deselects it, ItemSelection) rather than a drag.
+    static constexpr float tap_slop = 12;
 
     // The object number, read from the name at each press.
     int drag_val = 0;
@@ -47,6 +50,10 @@ public:
     void on_trigger_enter(platform::BoxCollider& other) override;
     void on_trigger_exit(platform::BoxCollider& other) override;
 
+    // What releasing the object over `target` does (null: over no target); a press on a target
+    // while the object is selected does the same.
+    void drop_on(GameObject* target);
+
     // Back in the centre of its slot (the key after its first keyhole).
     void repeat_inv_fun();
     void game_complete_fun();
@@ -66,6 +73,7 @@ private:
     // The strip's window markers under Canvas, looked up when the object is created.
     platform::Ref<GameObject> ipanel_down, bot_limit, up_limit;
     platform::Vec3 offset{};
+    platform::Vec2 pressed_at{};  // screen pixels
     platform::Vec3 screenPoint{};  // its z is the depth of the pointer's world point
     bool hitted = false;
     platform::Ref<GameObject> hit_node;

@@ -13,6 +13,7 @@
 #include "scene/HitScript.hpp"
 #include "scene/Hint_Guide.hpp"
 #include "scene/Inventory_Script.hpp"
+#include "scene/ItemSelection.hpp"
 #include "scene/Property.hpp"
 #include "scene/SimpleRectangle.hpp"
 #include "scene/Zoom_Touch.hpp"
@@ -40,6 +41,7 @@ void register_types(platform::Registry& r) {
     r.add<HitScript>("HitScript");
     r.add<Inventory_Script>("Inventory_Script");
     r.add<Hint_Guide>("Hint_Guide");
+    r.add<ItemSelection>("ItemSelection");
     // What the rooms need goes to `escape validate` with the types (once per process).
     static const bool checks = [] {
         platform::register_scene_check(check_rooms_scene);

@@ -13,6 +13,7 @@
 #include "scene/Custom_Script.hpp"
 #include "scene/HitScript.hpp"
 #include "scene/Inventory_Script.hpp"
+#include "scene/ItemSelection.hpp"
 #include "scene/register_types.hpp"
 #include "support/inventory_fixture.hpp"
 
@@ -121,6 +122,7 @@ std::shared_ptr<GameObject> build_drop_scene(const std::vector<BoardSpec>& board
 
 void start_drop(GameRun& run, std::shared_ptr<GameObject> scene, std::optional<std::vector<int>> inventory) {
     scene::Inventory_Script::reset_class_state();
+    scene::ItemSelection::reset_class_state();
     scene::HitScript::reset_class_state();
     scene::Container_Zoom::reset_class_state();
     if (inventory) core::Global::inv_arr = *inventory;
