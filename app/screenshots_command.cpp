@@ -28,12 +28,14 @@ using core::Global;
 using platform::GameObject;
 
 constexpr const char* usage_text =
-    "usage: escape screenshots --scene SCENE --out DIR [--content DIR] [--settle SECONDS]\n"
+    "usage: escape screenshots --scene SCENE --out DIR [--content DIR] [--settle SECONDS] [--save FILE]\n"
     "  --scene SCENE      scene file inside the content folder\n"
     "  --out DIR          folder for the pictures (created when missing)\n"
     "  --content DIR      content folder (default: the build's content folder)\n"
     "  --settle SECONDS   game time each screen runs before its picture (default 1)\n"
-    "Writes title.png, room<n>.png, zoom<n>.png and complete.png from a new game; the player's\n"
+    "  --save FILE        a game's save file (named as the game saves it) to resume instead of a\n"
+    "                     new game, so the rooms show what that game has opened; a copy is used\n"
+    "Writes title.png, room<n>.png, zoom<n>.png and complete.png from a new game (or the save); the player's\n"
     "save is not touched.\n";
 
 int bad_usage(const std::string& why) {
@@ -102,15 +104,16 @@ void show_room(Global& global, int n) {
     core::set_active(room(global, n), true);
 }
 
-// The title's Play: a new game, room 1 shown.
-bool start_play(Global& global) {
+// The title's Play (a new game) or Resume (the loaded save), room 1 shown.
+bool start_play(Global& global, bool resume) {
+    const char* method = resume ? "resume_fun" : "play_fun";
     GameObject* title = global.game_object().root().find_child("Title");
-    platform::Component* owner = title ? platform::find_method_owner(*title, "play_fun") : nullptr;
+    platform::Component* owner = title ? platform::find_method_owner(*title, method) : nullptr;
     if (!owner) {
-        platform::log::error("screenshots: no Title with play_fun; the game cannot be started");
+        platform::log::error(std::string("screenshots: no Title with ") + method + "; the game cannot be started");
         return false;
     }
-    return platform::call_method(*owner, "play_fun", {});
+    return platform::call_method(*owner, method, {});
 }
 
 // Opens zoom view n through its hotspot, as the release of a click on it does: the hotspot's
@@ -135,6 +138,7 @@ int run_screenshots(int argc, char** argv) {
     std::optional<fs::path> out;
     bool have_scene = false;
     float settle = 1;
+    std::optional<fs::path> resumed;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -143,7 +147,7 @@ int run_screenshots(int argc, char** argv) {
             return 0;
         }
         const char* v = nullptr;
-        if (arg == "--scene" || arg == "--out" || arg == "--content" || arg == "--settle") {
+        if (arg == "--scene" || arg == "--out" || arg == "--content" || arg == "--settle" || arg == "--save") {
             v = value();
             if (!v) return bad_usage(arg + " needs a value");
         } else {
@@ -156,6 +160,8 @@ int run_screenshots(int argc, char** argv) {
             out = v;
         } else if (arg == "--content") {
             options.content = v;
+        } else if (arg == "--save") {
+            resumed = v;
         } else {
             char* end = nullptr;
             settle = std::strtof(v, &end);
@@ -175,6 +181,17 @@ int run_screenshots(int argc, char** argv) {
     const fs::path save = fs::temp_directory_path() / ("escape-screenshots-" + std::to_string(::getpid()));
     fs::remove_all(save, ec);
     options.save_dir = save;
+    // The save keeps its file name, which is the game's ("Clockmaker.txt"); the copy is what the
+    // tour changes.
+    if (resumed) {
+        fs::create_directories(save, ec);
+        if (!ec) fs::copy_file(*resumed, save / resumed->filename(), ec);
+        if (ec) {
+            std::cerr << "escape screenshots: cannot use the save " << resumed->string() << ": " << ec.message() << "\n";
+            fs::remove_all(save, ec);
+            return 1;
+        }
+    }
 
     int status = 0;
     {
@@ -190,7 +207,7 @@ int run_screenshots(int argc, char** argv) {
         } else {
             Shooter shooter(session, *out, settle);
             shooter.shoot("title");
-            if (!start_play(*global)) {
+            if (!start_play(*global, resumed.has_value())) {
                 status = 1;
             } else {
                 for (int n = 1; room(*global, n); ++n) {

@@ -1,6 +1,7 @@
 #pragma once
-// `escape screenshots --scene SCENE --out DIR`: plays a scene headless from a new game and writes
-// a PNG of each screen the player can reach: title.png, room<n>.png for every room "Bg" + n,
+// `escape screenshots --scene SCENE --out DIR [--save FILE]`: plays a scene headless from a new
+// game (or resumes the save given) and writes a PNG of each screen the player can reach:
+// title.png, room<n>.png for every room "Bg" + n,
 // zoom<n>.png for every zoom view a hotspot opens (over its backdrop, opened the way a click on
 // the hotspot opens it) and complete.png for the completion page.
 namespace app {

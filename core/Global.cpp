@@ -256,8 +256,12 @@ void Global::update_progress_label() {
     const int percent = platform::round_to_int(fill * 100.0f);
     if (platform::UiText* text = frame_.progress_text.get()) text->text = std::to_string(percent) + "%";
     label->set_active(percent != 0 && percent != 100);
-    const float h = loader->game_object().rect_size.y;
-    label->local_position.y = h * fill - h / 2;
+    // The label rides the fill edge along the bar's own axis: across a horizontal bar, else up it.
+    const platform::Vec2 size = loader->game_object().rect_size;
+    if (loader->fill_method == platform::FillMethod::horizontal)
+        label->local_position.x = size.x * fill - size.x / 2;
+    else
+        label->local_position.y = size.y * fill - size.y / 2;
 }
 
 void Global::update_view_controls() {

@@ -58,6 +58,23 @@ TEST_F(FrameTest, ProgressLabelRidesOnTheBar) {
     }
 }
 
+// A horizontal bar (the shipped one) carries the label across, at the fill edge; its height
+// does not move it.
+TEST_F(FrameTest, ProgressLabelRidesAcrossAHorizontalBar) {
+    platform::GameObject& bar = run.at("/Left_Menu/Loader");
+    bar.rect_size = {216, 20};
+    bar.get<platform::UiImage>()->fill_method = platform::FillMethod::horizontal;
+    platform::GameObject& label = run.at("/Left_Menu/Loader/Percent");
+    const float rest_y = label.local_position.y;
+    for (const float fill : {0.25f, 0.5f, 0.75f}) {
+        SCOPED_TRACE(fill);
+        bar.get<platform::UiImage>()->fill_amount = fill;
+        run.step();
+        EXPECT_FLOAT_EQ(label.local_position.x, 216 * fill - 108);
+        EXPECT_EQ(label.local_position.y, rest_y);
+    }
+}
+
 TEST_F(FrameTest, ViewDependentControls) {
     struct Case {
         const char* what;

@@ -3,6 +3,7 @@
 // must write are read from the scene file itself, so the check follows the scene's structure.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -102,6 +103,34 @@ TEST(ScreenshotsCommand, BadUsageIsRefused) {
         SCOPED_TRACE(c.args);
         EXPECT_EQ(run_escape(c.args).code, c.code);
     }
+}
+
+// Resuming a saved game of the shipped scene, the rooms show what that game opened (the workshop's
+// cupboard, its leaf swung out) and the save itself is left as it was.
+TEST(ScreenshotsCommand, ResumesASavedGameAndLeavesItAlone) {
+    TempDir dir;
+    const fs::path shipped = fs::path(ESCAPE_CONTENT_DIR) / "scene.json";
+    const fs::path script = dir.path() / "script.txt", save = dir.path() / "save" / "Clockmaker.txt";
+    std::ofstream(script) << "click /Title/Play_Page/Play\nwait 0.5\nclick /Title/inst/start\nwait 1.0\n"
+                             "click /Bg1/door1\nwait 1.5\n";
+    ASSERT_EQ(testing_support::run_headless(shipped, dir.path() / "save", script).code, 0);
+    const std::string saved = testing_support::read_bytes(save);
+
+    const fs::path fresh = dir.path() / "fresh", resumed = dir.path() / "resumed";
+    const std::string common = "screenshots --scene " + shipped.string() + " --content " + ESCAPE_CONTENT_DIR + " --out ";
+    ASSERT_EQ(run_escape(common + fresh.string()).code, 0);
+    ASSERT_EQ(run_escape(common + resumed.string() + " --save " + save.string()).code, 0);
+    EXPECT_EQ(testing_support::read_bytes(save), saved);
+    EXPECT_EQ(run_escape(common + (dir.path() / "x").string() + " --save " + (dir.path() / "none.txt").string()).code, 1);
+
+    const auto before = platform::load_png(fresh / "room1.png"), after = platform::load_png(resumed / "room1.png");
+    ASSERT_TRUE(before && after);
+    // The cupboard's left edge at (1045, 480): its closed door's face before, the open leaf after.
+    int differing = 0;
+    for (int y = 380; y < 600; y += 4)
+        for (int x = 1040; x < 1110; x += 2)
+            if (std::abs(before->pixel(x, y)[0] - after->pixel(x, y)[0]) > 24) ++differing;
+    EXPECT_GT(differing, 200);
 }
 
 TEST(ScreenshotsCommand, ASceneThatDoesNotStartFails) {
