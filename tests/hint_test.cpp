@@ -217,35 +217,33 @@ std::vector<std::string> action_script(const HintRules& rules, const HintAction&
     else
         add_lines(s, {"click /Title/Play_Page/Resume", "wait 1.0"});
     if (a.kind != HintKind::read)
-        for (const HintRules::Hop& hop : rules.route(state, 1, a.room)) add_lines(s, {"click " + hop.press->path(), "wait 1.3"});
+        for (const HintRules::Hop& hop : rules.route(state, 1, a.room))
+            add_lines(s, {"click " + hop.press->path(), "wait 1.3"});
     if (a.spot && a.kind != HintKind::solve) add_lines(s, {"click " + a.spot->path(), "wait 0.6"});
-    auto slot_of = [&](int item) {
+    // The strip's slot of the object, scrolled into view (the steps back are for afterwards).
+    int scrolled = 0;
+    auto slot_shown = [&](int item) {
         size_t k = 0;
         while (k < inv_arr.size() && inv_arr[k] != item) ++k;
-        return k;
+        scrolled = scroll_steps(k, inv_arr.size());
+        for (int i = 0; i < scrolled; ++i) add_lines(s, {"click /inventory/i_btn/ipanel_down", "wait 0.8"});
+        return "/inventory/Boxes/#" + std::to_string(k) + "/" + std::to_string(item);
     };
     switch (a.kind) {
         case HintKind::enter_room: add_lines(s, {"wait 0.5"}); break;
         case HintKind::collect:
         case HintKind::open_door: add_lines(s, {"click " + a.node->path(), "wait 3.2"}); break;
-        case HintKind::look: add_lines(s, {"click " + a.node->path(), "wait 0.6", "click /zoom_container/zoom_close", "wait 0.6"}); break;
-        case HintKind::read: {
-            const size_t k = slot_of(a.item);
-            const int steps = scroll_steps(k, inv_arr.size());
-            for (int i = 0; i < steps; ++i) add_lines(s, {"click /inventory/i_btn/ipanel_down", "wait 0.8"});
-            const std::string slot = "/inventory/Boxes/#" + std::to_string(k) + "/" + std::to_string(a.item);
-            add_lines(s, {"press " + slot, "release", "wait 0.6", "click /zoom_container/zoom_close", "wait 0.6"});
+        case HintKind::look:
+            add_lines(s, {"click " + a.node->path(), "wait 0.6", "click /zoom_container/zoom_close", "wait 0.6"});
             break;
-        }
-        case HintKind::use_item: {
-            const size_t k = slot_of(a.item);
-            const int steps = scroll_steps(k, inv_arr.size());
-            for (int i = 0; i < steps; ++i) add_lines(s, {"click /inventory/i_btn/ipanel_down", "wait 0.8"});
-            const std::string slot = "/inventory/Boxes/#" + std::to_string(k) + "/" + std::to_string(a.item);
-            add_lines(s, {"drag " + slot + " " + a.node->path(), "wait 3.0"});
-            for (int i = 0; i < steps; ++i) add_lines(s, {"click /inventory/i_btn/ipanel_up", "wait 0.8"});
+        case HintKind::read:
+            add_lines(s, {"press " + slot_shown(a.item), "release", "wait 0.6", "click /zoom_container/zoom_close",
+                          "wait 0.6"});
             break;
-        }
+        case HintKind::use_item:
+            add_lines(s, {"drag " + slot_shown(a.item) + " " + a.node->path(), "wait 3.0"});
+            for (int i = 0; i < scrolled; ++i) add_lines(s, {"click /inventory/i_btn/ipanel_up", "wait 0.8"});
+            break;
         case HintKind::solve: {
             add_lines(s, {"click " + a.node->path(), "wait 0.6"});
             std::ifstream solution(content / "walkthrough" / "solve" / ("zoom" + std::to_string(a.zoom) + ".txt"));
