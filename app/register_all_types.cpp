@@ -18,6 +18,7 @@
 #include "scene/Door_script.hpp"
 #include "scene/HitScript.hpp"
 #include "scene/Inventory_Script.hpp"
+#include "scene/ItemSelection.hpp"
 #include "scene/Object_Collect.hpp"
 #include "scene/Zoom_Touch.hpp"
 #include "scene/box_add.hpp"
@@ -50,6 +51,7 @@ void reset_all_class_state() {
     scene::Door_script::reset_class_state();
     scene::HitScript::reset_class_state();
     scene::Inventory_Script::reset_class_state();
+    scene::ItemSelection::reset_class_state();
     scene::Object_Collect::reset_class_state();
     scene::Zoom_Touch::reset_class_state();
     scene::box_add::reset_class_state();

@@ -56,7 +56,9 @@ void ItemSelection::on_created() {
 }
 
 void ItemSelection::on_destroyed() {
-    if (icon.get() == this) icon.reset();
+    // A scene started again may have made its own already.
+    if (icon.get() != this) return;
+    icon.reset();
     world()->press_hook = nullptr;
 }
 
