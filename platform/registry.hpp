@@ -76,6 +76,8 @@ struct TypeInfo {
     // Whether the type has per-frame or immediate-mode UI work; the frame loop skips the rest.
     bool has_update = true;
     bool has_gui = true;
+    // Whether the type takes pointer input (press, drag or release over its collider).
+    bool takes_pointer = false;
 
     const FieldInfo* field(std::string_view field_name) const;
     const MethodInfo* method(std::string_view method_name) const;
@@ -161,6 +163,9 @@ public:
         info->make = [] { return std::make_unique<T>(); };
         info->has_update = !std::is_same_v<decltype(&T::on_update), void (Component::*)()>;
         info->has_gui = !std::is_same_v<decltype(&T::on_gui), void (Component::*)()>;
+        info->takes_pointer = !std::is_same_v<decltype(&T::on_pointer_down), void (Component::*)()> ||
+                              !std::is_same_v<decltype(&T::on_pointer_drag), void (Component::*)()> ||
+                              !std::is_same_v<decltype(&T::on_pointer_up), void (Component::*)()>;
         TypeBuilder<T> builder(*info);
         if constexpr (requires { T::describe(builder); }) T::describe(builder);
         return insert(std::move(info));

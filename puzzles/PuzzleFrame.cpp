@@ -61,8 +61,8 @@ void PuzzleFrame::on_update() {
     platform::BoxCollider* hit = w->point_query(at);
     if (!hit) return;
     GameObject& target = hit->game_object();
+    if (!owns_press(target)) return;
     selection().current_target = &target;
-    if (!accepts(target)) return;
     if (target.name() == skip_name)
         skip_fun();
     else
@@ -100,6 +100,24 @@ bool PuzzleFrame::covered() const {
 
 bool PuzzleFrame::query_gate() {
     return selection().move && Global::zoom && (!rules_.query_needs_mouse || Global::mouse_enabled);
+}
+
+bool PuzzleFrame::owns_press(const GameObject& target) const {
+    if (target.name() == skip_name) return true;
+    // Only the board's own pieces: the side menu's buttons carry Property records too.
+    for (const GameObject* up = target.parent(); up; up = up->parent())
+        if (up == &game_object()) return accepts(target);
+    return false;
+}
+
+std::string PuzzleFrame::press_role(const GameObject& object) {
+    for (const GameObject* up = object.parent(); up; up = up->parent())
+        for (auto& c : up->components()) {
+            const auto* frame = dynamic_cast<const PuzzleFrame*>(c.get());
+            if (frame && frame->is_active_and_enabled() && frame->rules_.pointer_query && frame->owns_press(object))
+                return "puzzle piece";
+        }
+    return {};
 }
 
 bool PuzzleFrame::accepts(const GameObject& target) const {

@@ -21,8 +21,8 @@
 // Lifecycle as the frame runs it:
 //   created:  global found; the puzzle prepares its pieces (prepare_pieces or its own)
 //   enabled:  global refreshed, test_fun, skip decided (at once or through skip_visible)
-//   open:     each frame a press that passes the query gate is dispatched: "skip" -> skip_fun,
-//             else on_target_pressed; moves end by scheduling check_fun
+//   open:     each frame a press that passes the query gate and lands on the puzzle's own
+//             object (owns_press) is dispatched: "skip" -> skip_fun, else on_target_pressed; moves end by scheduling check_fun
 //   check:    win test (or skip_val) + hint gate -> success sequence -> open_fun later;
 //             otherwise the "not solved" ending
 //   disabled: skip button hidden; unless the view is only covered, reset_puzzle()
@@ -170,6 +170,12 @@ public:
     // Whether a closing view is only covered, by the puzzle's CoverRule.
     bool covered() const;
     const FrameRules& rules() const { return rules_; }
+    // Whether a press on `target` is this puzzle's: the skip button, or a piece (or "view")
+    // inside the puzzle's own object that the puzzle accepts.
+    bool owns_press(const GameObject& target) const;
+    // "puzzle piece" for an object that the open puzzle around it takes presses on, else "" (the
+    // press rule of platform/press_targets.hpp).
+    static std::string press_role(const GameObject& object);
     // The pieces prepared at creation, b1..bN in order (empty entries for freed ones).
     const std::vector<platform::Ref<GameObject>>& pieces() const { return pieces_; }
 

@@ -1,5 +1,8 @@
 #include "puzzles/register_types.hpp"
 
+#include "platform/press_targets.hpp"
+#include "puzzles/PuzzleFrame.hpp"
+
 #include "puzzles/move_puzzle1.hpp"
 #include "puzzles/move_puzzle1_checks.hpp"
 #include "puzzles/NumberLock.hpp"
@@ -32,6 +35,7 @@ void register_types(platform::Registry& r) {
         platform::register_scene_check(check_sukoban_scene);
         platform::register_scene_check(check_swap_puzzle2_scene);
         platform::register_scene_check(check_swap_all_in_one_scene);
+        platform::add_press_rule("puzzle piece", PuzzleFrame::press_role);
         return true;
     }();
     (void)checks;

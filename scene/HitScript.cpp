@@ -18,7 +18,6 @@ using platform::GameObject;
 
 namespace {
 
-constexpr const char* drop_target_tag = "Finish";
 constexpr const char* open_sound = "Dooropen_snd";
 constexpr const char* place_sound = "Objhit_snd";
 
@@ -65,6 +64,15 @@ void HitScript::mark_hint() {
 
 // ---- set-up from the flag table ------------------------------------------------------------------
 
+std::string HitScript::press_role(const GameObject& object) {
+    if (object.tag() != drop_target_tag) return {};
+    for (auto& c : object.components())
+        if (c->kind() == platform::Component::Kind::collider && c->enabled() &&
+            static_cast<const platform::BoxCollider&>(*c).is_trigger)
+            return "drop target";
+    return {};
+}
+
 void HitScript::on_created() {
     global = core::find_global(*this);
     GameObject& board = game_object();
@@ -104,7 +112,7 @@ void HitScript::set_up_single() {
         box->is_trigger = true;
     else
         platform::log::error(board.path() + ": a board needs a collider to take object " + std::to_string(number));
-    board.set_tag(drop_target_tag);
+    board.set_tag(std::string(drop_target_tag));
 }
 
 void HitScript::set_up_multi() {
@@ -132,7 +140,7 @@ void HitScript::set_up_multi() {
             box.size = {gap_side, gap_side};
             box.is_trigger = true;
         }
-        gap->set_tag(drop_target_tag);
+        gap->set_tag(std::string(drop_target_tag));
     }
     if (placed < hit_arr.size()) {
         core::set_active(p, true);

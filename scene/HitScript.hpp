@@ -62,6 +62,12 @@ public:
     };
     static constexpr std::array<Keyhole, 2> keyholes{{{"key_hit1", 6, 2.2f}, {"key_hit2", 50, 2.5f}}};
 
+    // The tag of a drop target: a board's own trigger collider or one of its gaps.
+    static constexpr std::string_view drop_target_tag = "Finish";
+    // "drop target" for an object with that tag and an enabled trigger collider, else "" (the
+    // press rule of platform/press_targets.hpp).
+    static std::string press_role(const GameObject& object);
+
     // The object numbers this board takes: one makes a single-hit board, several (first to last,
     // consecutive) a multi-hit board.
     std::vector<int> hit_arr;

@@ -20,7 +20,6 @@ using platform::GameObject;
 
 namespace {
 
-constexpr const char* drop_target_tag = "Finish";
 constexpr const char* filler_name = "0";
 
 // The hit effect of the scene's Custom_Script, played where the object was used.
@@ -104,7 +103,7 @@ void Inventory_Script::on_pointer_drag() {
 
 void Inventory_Script::on_trigger_enter(platform::BoxCollider& other) {
     GameObject& target = other.game_object();
-    if (!dragging || target.tag() != drop_target_tag) return;
+    if (!dragging || target.tag() != HitScript::drop_target_tag) return;
     hitted = true;
     hit_node = &target;
     platform::log::trace("inventory object " + std::to_string(drag_val) + " over " + target.path());

@@ -36,7 +36,6 @@ namespace {
 
 constexpr int flag_count = core::ObjectFlags::size();
 constexpr int book_pages = core::BookFlags::size();
-constexpr std::string_view drop_target_tag = "Finish";
 constexpr std::string_view code_lock_type = "NumberLock";
 
 // The names the button table acts on (Click_fun.cpp); "skip" and "home_btn" only take the common
@@ -516,7 +515,7 @@ private:
         else if (board.hit_arr != std::vector<int>{hole->flag})
             fault(object, "HitScript.hit_arr", "a keyhole lists the flag its key sets: [" + std::to_string(hole->flag) + "]");
         if (board.Board_val == 0) fault(object, "HitScript.Board_val", "not set: a keyhole's name carries no board number");
-        if (object.tag() != drop_target_tag) fault(object, "tag", "a keyhole is a drop target: its tag is Finish");
+        if (object.tag() != HitScript::drop_target_tag) fault(object, "tag", "a keyhole is a drop target: its tag is Finish");
         if (const auto* box = report_.require_component<platform::BoxCollider>(object, "HitScript (keyhole)"); box && !box->is_trigger)
             fault(object, "BoxCollider.is_trigger", "a keyhole's collider must be a trigger");
         if (GameObject* panel = require(path_under(object, "panel"), "HitScript (keyhole)"))

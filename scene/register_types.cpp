@@ -1,5 +1,7 @@
 #include "scene/register_types.hpp"
 
+#include "platform/press_targets.hpp"
+
 #include "scene/Area_Show.hpp"
 #include "scene/Auto_Align.hpp"
 #include "scene/Bg_Enter.hpp"
@@ -46,6 +48,7 @@ void register_types(platform::Registry& r) {
     static const bool checks = [] {
         platform::register_scene_check(check_rooms_scene);
         platform::register_scene_check(check_interaction_scene);
+        platform::add_press_rule("drop target", HitScript::press_role);
         return true;
     }();
     (void)checks;
