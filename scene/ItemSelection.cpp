@@ -5,6 +5,7 @@
 #include "platform/gui.hpp"
 #include "platform/log.hpp"
 #include "platform/sprite.hpp"
+#include "scene/HitScript.hpp"
 #include "scene/Inventory_Script.hpp"
 #include "scene/Zoom_Touch.hpp"
 
@@ -14,8 +15,6 @@ using core::Global;
 using platform::GameObject;
 
 namespace {
-
-constexpr const char* drop_target_tag = "Finish";
 
 bool within(const GameObject* inner, const GameObject* outer) {
     for (const GameObject* o = inner; o; o = o->parent())
@@ -105,7 +104,7 @@ bool ItemSelection::take_press(GameObject* over, platform::Vec2 at) {
     if (!item || !Global::mouse_enabled) return false;
     if (over && over->get<Inventory_Script>()) return false;  // the strip's own press selects
     const platform::BoxCollider* target = world()->point_query(at, [](const platform::BoxCollider& box) {
-        return box.is_trigger && box.game_object().tag() == drop_target_tag;
+        return box.is_trigger && box.game_object().tag() == HitScript::drop_target_tag;
     });
     GameObject* board = target ? &target->game_object() : nullptr;
     if (board && (within(over, board) || within(board, over))) {
