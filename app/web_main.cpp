@@ -6,6 +6,8 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/frame_pacer.hpp"
 #include "app/options.hpp"
@@ -90,6 +92,9 @@ EMSCRIPTEN_KEEPALIVE void escape_start() {
     using app::game;
     game = new app::WebGame(app::page_options);
     game->session.use_host(game->host);
+    // The page streams the content in packs: the game starts with the first one.
+    game->session.assets().set_pending(
+        [](std::string_view path) { return escape_js_content_pending(std::string(path).c_str()) != 0; });
     game->session.app().copy_hook = [](const std::string& text) { escape_js_clipboard_write(text.c_str()); };
     game->session.app().paste_hook = [](platform::AppServices::PasteDone done) {
         app::game->paste = std::move(done);

@@ -72,6 +72,8 @@ std::shared_ptr<const Image> AssetCache::image(std::string_view path) { return i
 std::shared_ptr<const Image> AssetCache::image(Entry& e, std::string_view path) {
     e.last_used = now_;
     if (e.image || e.failed) return e.image;
+    // Its file may be a stand-in until its pack lands.
+    if (pending_ && pending_(path)) return nullptr;
     std::filesystem::path full;
     std::string why;
     if (!resolve(path, full))
@@ -93,6 +95,7 @@ Vec2 AssetCache::image_size(std::string_view path) { return image_size(entry(pat
 Vec2 AssetCache::image_size(Entry& e, std::string_view path) {
     if (e.size.x >= 0) return e.size;
     if (e.image) return e.size = {float(e.image->width), float(e.image->height)};
+    if (pending_ && pending_(path)) return {};
     std::filesystem::path full;
     int w = 0, h = 0;
     // An unreadable header gives 0 x 0; the picture's first use reports the fault.

@@ -14,6 +14,7 @@
 // until it is unloaded.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -62,6 +63,10 @@ public:
     void keep_ready(std::span<const std::string> paths);
     // Starts the decoding worker thread; it stops with the cache.
     void start_worker();
+    // Content still on its way (the web page streams it in packs): while this answers true for a
+    // picture, its file is a stand-in; it shows nothing, unreported, and is looked for again on
+    // its next use.
+    void set_pending(std::function<bool(std::string_view path)> pending) { pending_ = std::move(pending); }
     // Whether the content picture at `path` is decoded and held now.
     bool holds(std::string_view path) const;
     // Decoded pictures held now and their pixel bytes.
@@ -98,6 +103,7 @@ private:
     uint64_t generation_ = 0;
     double now_ = 0;
     std::unique_ptr<Worker> worker_;
+    std::function<bool(std::string_view)> pending_;
 };
 
 // What a component keeps of its picture: the path and the cache's entry for it, never the

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "platform/asset_cache.hpp"
@@ -184,6 +185,34 @@ TEST(AssetCache, PicturesNotAskedForAreReleasedAndDecodedAgain) {
         cache.advance(t);
     }
     EXPECT_TRUE(cache.holds("art/a.png"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AssetCache, APictureStillOnItsWayShowsWhenItLands) {
+    const auto dir = test_folder();
+    std::filesystem::create_directories(dir / "art");
+    AssetCache cache(dir);
+    std::set<std::string, std::less<>> coming{"art/late.png", "art/lost.png"};
+    cache.set_pending([&](std::string_view path) { return coming.count(path) > 0; });
+    ASSERT_TRUE(write_png(dir / "art/late.png", *gradient(1, 1)));  // the page's stand-in until the pack lands
+    log::Capture capture;
+    EXPECT_EQ(cache.image("art/late.png"), nullptr);
+    EXPECT_EQ(cache.image_size("art/late.png"), (Vec2{0, 0}));
+    EXPECT_EQ(capture.count(log::Level::error), 0u) << "not a fault while it is coming";
+
+    const auto picture = gradient(4, 3);
+    ASSERT_TRUE(write_png(dir / "art/late.png", *picture));
+    coming.erase("art/late.png");
+    EXPECT_EQ(cache.image_size("art/late.png"), (Vec2{4, 3}));
+    ASSERT_TRUE(cache.image("art/late.png"));
+    EXPECT_EQ(cache.image("art/late.png")->rgba, picture->rgba);
+
+    // Arrived without its file: a fault, reported once.
+    EXPECT_EQ(cache.image("art/lost.png"), nullptr);
+    coming.clear();
+    EXPECT_EQ(cache.image("art/lost.png"), nullptr);
+    EXPECT_EQ(cache.image("art/lost.png"), nullptr);
+    EXPECT_EQ(capture.count(log::Level::error), 1u);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,12 +1,13 @@
 # cmake -DSOURCE=web -DCONTENT=<native build>/content -DWORK=<folder> -DOUT=<folder>
-#       -DOGGENC=<oggenc> -DADVPNG=<advpng> -P assemble_page.cmake
+#       -DOGGENC=<oggenc> -DADVPNG=<advpng> -DNODE=<node> -DPLAN=tools/plan_packs.mjs -P assemble_page.cmake
 # Puts what the page serves into OUT (tools/publish_web.mjs then names it by its hashes): the page
 # files, the icon and the content. Sounds go as Ogg Vorbis (the page decodes them), pictures
 # deflated harder; WORK keeps each encoded file, made again only when its source is newer. Most
-# files go in one pack, content/files.pack, which the page fetches instead of each of them;
+# files go in packs, content/packN.pack, which the page fetches instead of each of them;
 # content.json is the layout the page reads:
 #   {"files": [every content path, in order],
-#    "packs": [{"file": "content/files.pack", "parts": [[PATH, SIZE], ... in the pack's order]}]}
+#    "packs": [{"file": "content/pack0.pack", "parts": [[PATH, SIZE], ... in the pack's order]},
+#              ... in streaming order: the game starts once the first is in]}
 # A content path in no pack is served on its own as content/PATH.
 
 # Every page file of web/ (the game page, the sample portal); the module's own library is
@@ -56,26 +57,44 @@ if(repack)
   file(TOUCH_NOCREATE ${repack})
 endif()
 
-# The scene's entry file and the settings stay out of the pack: a copy of the build may change
-# its scene or settings by editing them alone.
+# The scene's entry file and the settings stay out of the packs: a copy of the build may change
+# its scene or settings by editing them alone. The rest goes in packs in the order a player needs
+# them (tools/plan_packs.mjs): the page starts the game once the first is in and streams the
+# others one after the other.
 file(REMOVE_RECURSE ${OUT}/content)
 file(MAKE_DIRECTORY ${OUT}/content)
-set(parts)
-set(packed)
-set(paths)
-foreach(f ${listed})
-  string(APPEND paths "\n  \"${f}\",")
+string(REPLACE ";" "\n" listing "${listed}")
+file(WRITE ${WORK}/served.txt "${listing}\n")
+execute_process(COMMAND ${NODE} ${PLAN} ${CONTENT} ${WORK}/served.txt OUTPUT_VARIABLE plan COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX REPLACE "\n$" "" plan "${plan}")
+string(REPLACE "\n" ";" plan "${plan}")
+set(pack_numbers)
+foreach(line ${plan})
+  string(REGEX MATCH "^([0-9]+) (.*)$" matched "${line}")
+  set(n ${CMAKE_MATCH_1})
+  set(f ${CMAKE_MATCH_2})
   if(f MATCHES "^(scene|settings)\\.json$")
     file(COPY_FILE ${WORK}/${f} ${OUT}/content/${f})
     continue()
   endif()
   file(SIZE ${WORK}/${f} size)
-  string(APPEND parts "\n   [\"${f}\", ${size}],")
-  list(APPEND packed ${WORK}/${f})
+  string(APPEND parts_${n} "\n   [\"${f}\", ${size}],")
+  list(APPEND packed_${n} ${WORK}/${f})
+  list(APPEND pack_numbers ${n})
 endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${packed} OUTPUT_FILE ${OUT}/content/files.pack
-                COMMAND_ERROR_IS_FATAL ANY)
+list(REMOVE_DUPLICATES pack_numbers)
+list(SORT pack_numbers COMPARE NATURAL)
+set(packs)
+foreach(n ${pack_numbers})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${packed_${n}} OUTPUT_FILE ${OUT}/content/pack${n}.pack
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX REPLACE ",$" "" parts "${parts_${n}}")
+  string(APPEND packs "\n  {\"file\": \"content/pack${n}.pack\", \"parts\": [${parts}\n  ]},")
+endforeach()
+set(paths)
+foreach(f ${listed})
+  string(APPEND paths "\n  \"${f}\",")
+endforeach()
 string(REGEX REPLACE ",$" "" paths "${paths}")
-string(REGEX REPLACE ",$" "" parts "${parts}")
-file(WRITE ${OUT}/content.json
-     "{\n \"files\": [${paths}\n ],\n \"packs\": [\n  {\"file\": \"content/files.pack\", \"parts\": [${parts}\n  ]}\n ]\n}\n")
+string(REGEX REPLACE ",$" "" packs "${packs}")
+file(WRITE ${OUT}/content.json "{\n \"files\": [${paths}\n ],\n \"packs\": [${packs}\n ]\n}\n")

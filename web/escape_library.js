@@ -6,7 +6,7 @@ var EscapeLibrary = {
   $escape__deps: ["$FS"],
   // The library's values are written out as text; the tables are made when the module runs.
   $escape__postset: "escape.textures = new Map(); escape.clips = new Map(); escape.decoded = new Map(); " +
-                    "escape.fetches = new Map(); escape.missing = new Set();",
+                    "escape.fetches = new Map(); escape.missing = new Set(); escape.pending = new Set();",
   $escape: {
     textures: null,        // id -> {canvas, tints: Map("r,g,b" -> canvas)}
     capture: null,         // canvas that off-screen frames are drawn into
@@ -20,6 +20,7 @@ var EscapeLibrary = {
     syncBusy: false,
     syncAgain: false,
     missing: null,         // page functions already reported absent
+    pending: null,         // content paths of packs still on their way
 
     // A function the page provides: the game's own window first, then a same-origin parent.
     pageFunction: function(name) {
@@ -424,6 +425,10 @@ var EscapeLibrary = {
     if (Module["onGameReady"]) Module["onGameReady"]();
   },
 
+  escape_js_content_pending: function(path) {
+    return escape.pending.has(UTF8ToString(path)) ? 1 : 0;
+  },
+
   escape_js_fail: function(why) {
     if (Module["onGameError"]) Module["onGameError"](UTF8ToString(why));
   },
@@ -447,16 +452,48 @@ var EscapeLibrary = {
     });
     // The page has fetched the files already (escape_page.js); sounds come as promises of
     // their decoded form.
-    var loadContent = Module["content"].then(function(files) {
-      files.forEach(function(file) {
-        var full = content + "/" + file.path;
-        FS.mkdirTree(full.substring(0, full.lastIndexOf("/")));
-        if (file.bytes) return FS.writeFile(full, file.bytes);
-        escape.decoded.set(full, file.sound);
-        FS.writeFile(full, escape.soundStub());
+    var place = function(path) {
+      var full = content + "/" + path;
+      FS.mkdirTree(full.substring(0, full.lastIndexOf("/")));
+      return full;
+    };
+    var write = function(file) {
+      var full = place(file.path);
+      if (file.bytes) return FS.writeFile(full, file.bytes);
+      escape.decoded.set(full, file.sound);
+      FS.writeFile(full, escape.soundStub());
+    };
+    var loadContent = Module["content"].then(function(files) { files.forEach(write); });
+    // The packs still coming: their pictures are pending, each a one-pixel stand-in PNG until its
+    // pack lands (the scene's checks find a picture; the game shows nothing for it until then),
+    // their sounds are there at once and play once their pack has brought and decoded them.
+    var standIn = Uint8Array.from(atob("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=="),
+                                  function(c) { return c.charCodeAt(0); });
+    var streamLater = (Module["later"] || Promise.resolve([])).then(function(packs) {
+      packs.forEach(function(pack) {
+        var arrived = pack.files.then(function(files) {
+          files.forEach(function(file) { if (file.bytes) write(file); });
+          return files;
+        }, function(err) {
+          console.error("escape: a content pack did not arrive (" + (err && err.message || err) + ")");
+          return [];
+        });
+        pack.paths.forEach(function(path) {
+          if (!/\.ogg$/.test(path)) {
+            escape.pending.add(path);
+            return FS.writeFile(place(path), standIn);
+          }
+          var wav = path.replace(/\.ogg$/, ".wav");
+          escape.decoded.set(place(wav), arrived.then(function(files) {
+            var sound = files.find(function(file) { return file.path === wav; });
+            return sound ? sound.sound : null;
+          }));
+          FS.writeFile(content + "/" + wav, escape.soundStub());
+        });
+        arrived.then(function() { pack.paths.forEach(function(path) { escape.pending.delete(path); }); });
       });
     });
-    Promise.all([loadSaves, loadContent])
+    Promise.all([loadSaves, loadContent, streamLater])
       .then(function() {
         var flushNow = function() { escape.flush(); };
         window.addEventListener("pagehide", flushNow);

@@ -1,6 +1,6 @@
-// The page shell around the game: fetches the code and the content at once, starts the module
-// on the canvas, forwards pointer and key events, and offers the game to the page as
-// window.escapeGame = { ready, call, state }.
+// The page shell around the game: fetches the code and the content (streamed in packs), starts
+// the module on the canvas once the first pack is in, forwards pointer and key events, and
+// offers the game to the page as window.escapeGame = { ready, call, state }.
 (function () {
   "use strict";
   var canvas = document.getElementById("game");
@@ -101,31 +101,58 @@
     };
   }
 
-  // Every content path of the manifest's layout, as {path, bytes} or, for a sound, {path, sound}.
-  // Most come in packs (each part a path and its size, in the pack's order): one request instead
-  // of hundreds. The rest are served on their own as content/PATH.
-  var content = manifest.then(function (m) {
-    var placed = new Map();
-    m.content.packs.forEach(function (pack) {
-      var bytes = download(m.files, pack.file).then(function (r) { return r.arrayBuffer(); });
-      var end = 0;
-      pack.parts.forEach(function (part) {
-        placed.set(part[0], {bytes: bytes, from: end, size: part[1]});
-        end += part[1];
-      });
+  // The content as the manifest's layout lays it out. Most files come in packs (each part a path
+  // and its size, in the pack's order): one request instead of hundreds; the rest are served on
+  // their own as content/PATH. The game starts with the files on their own and the first pack
+  // (`content`: {path, bytes} each or, for a sound, {path, sound}); the other packs follow one
+  // after the other in their order, unhurried by the start (`later`: for each pack its paths
+  // and a promise of its files).
+  function unpack(pack, all) {
+    var end = 0;
+    return pack.parts.map(function (part) {
+      var bytes = new Uint8Array(all, end, part[1]);
+      end += part[1];
+      return file(part[0], bytes);
     });
-    var paths = m.content.files.filter(function (path) { return path.indexOf("..") < 0; });
-    return Promise.all(paths.map(function (path) {
-      var place = placed.get(path);
-      var bytes = place ? place.bytes.then(function (all) { return new Uint8Array(all, place.from, place.size); })
-                        : download(m.files, "content/" + path).then(function (r) { return r.arrayBuffer(); })
-                            .then(function (all) { return new Uint8Array(all); });
-      return bytes.then(function (b) {
-        if (path === "settings.json") named(b);
-        // The decoder takes the bytes over, so it gets a copy of its own.
-        return /\.ogg$/.test(path) ? decodeSound(path, b.slice().buffer) : {path: path, bytes: b};
-      });
+  }
+  function file(path, bytes) {
+    if (path === "settings.json") named(bytes);
+    // The decoder takes the bytes over, so it gets a copy of its own.
+    return /\.ogg$/.test(path) ? decodeSound(path, bytes.slice().buffer) : {path: path, bytes: bytes};
+  }
+  var layout = manifest.then(function (m) {
+    var packed = new Set();
+    m.content.packs.forEach(function (pack) { pack.parts.forEach(function (part) { packed.add(part[0]); }); });
+    var alone = m.content.files.filter(function (path) { return path.indexOf("..") < 0 && !packed.has(path); });
+    var packs = m.content.packs.filter(function (pack) {
+      return pack.parts.every(function (part) { return part[0].indexOf("..") < 0; });
+    });
+    return {m: m, alone: alone, packs: packs};
+  });
+  var content = layout.then(function (l) {
+    var first = l.packs.length === 0 ? Promise.resolve([])
+      : download(l.m.files, l.packs[0].file).then(function (r) { return r.arrayBuffer(); })
+          .then(function (all) { return unpack(l.packs[0], all); });
+    var single = Promise.all(l.alone.map(function (path) {
+      return download(l.m.files, "content/" + path).then(function (r) { return r.arrayBuffer(); })
+        .then(function (all) { return file(path, new Uint8Array(all)); });
     }));
+    return Promise.all([single, first]).then(function (both) { return both[0].concat(both[1]); });
+  });
+  var later = layout.then(function (l) {
+    var previous = content;
+    return l.packs.slice(1).map(function (pack) {
+      var files = previous.then(function () {
+        var found = entry(l.m.files, pack.file);
+        return fetch(found.url).then(function (response) {
+          if (!response.ok) throw new Error(pack.file + ": HTTP " + response.status);
+          return response.arrayBuffer();
+        }).then(function (all) { return unpack(pack, all); });
+      });
+      // A pack that fails leaves its files missing (the game reports them); the next still comes.
+      previous = files.catch(function () {});
+      return {paths: pack.parts.map(function (part) { return part[0]; }), files: files};
+    });
   });
 
   // The page and the canvas take the game's title from its settings.
@@ -157,6 +184,7 @@
   }
   code.catch(showError);
   content.catch(showError);
+  later.catch(showError);
   // Files that did arrive come from the browser's cache the second time.
   document.getElementById("retry").addEventListener("click", function () { window.location.reload(); });
 
@@ -269,6 +297,7 @@
       canvas: canvas,
       arguments: gameArguments(),
       content: content,
+      later: later,
       instantiateWasm: function (imports, receive) {
         code.then(function (compiled) {
           return WebAssembly.instantiate(compiled, imports).then(function (instance) { receive(instance, compiled); });

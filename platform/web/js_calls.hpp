@@ -33,4 +33,6 @@ void escape_js_clipboard_write(const char* text);
 void escape_js_clipboard_read();
 void escape_js_fail(const char* why);
 void escape_js_prepare(const char* content_dir, const char* save_dir);
+// 1 while the content file at `path` (inside the content folder) is in a pack still coming.
+int escape_js_content_pending(const char* path);
 }
