@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 
+#include "app/audit_command.hpp"
 #include "app/front_ends.hpp"
 #include "app/hint_command.hpp"
 #include "app/options.hpp"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "validate") == 0) return app::run_validate(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "save") == 0) return app::run_save_command(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "screenshots") == 0) return app::run_screenshots(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "audit") == 0) return app::run_audit_command(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "hint") == 0) return app::run_hint_command(argc, argv);
 
     app::Options options;

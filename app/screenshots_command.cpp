@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/options.hpp"
+#include "app/screen_tour.hpp"
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
 #include "core/Global.hpp"
@@ -43,41 +44,13 @@ int bad_usage(const std::string& why) {
     return 2;
 }
 
-// A hotspot's zoom number is the rest of its name after "zoom" (or any four characters).
-constexpr size_t zoom_name_prefix = 4;
-
-void collect_hotspots(GameObject& object, std::map<int, scene::Zoom_Touch*>& out) {
-    if (auto* spot = object.get<scene::Zoom_Touch>()) {
-        const std::string& name = object.name();
-        if (name.size() > zoom_name_prefix)
-            if (auto n = scene::decimal_number(std::string_view(name).substr(zoom_name_prefix)))
-                out.emplace(*n, spot);  // the first hotspot of a zoom number opens it
-    }
-    for (const auto& child : object.children()) collect_hotspots(*child, out);
-}
-
-// The room ("Bg" + n, a child of the root) that holds `object`, or 0.
-int room_of(const GameObject& object) {
-    const GameObject* at = &object;
-    while (at->parent() && at->parent()->parent()) at = at->parent();
-    if (!at->parent() || !at->name().starts_with("Bg")) return 0;
-    return scene::decimal_number(std::string_view(at->name()).substr(2)).value_or(0);
-}
-
 class Shooter {
 public:
-    Shooter(Session& session, fs::path out, float settle) : session_(session), out_(std::move(out)), settle_(settle) {}
-
-    void run_frames(float seconds) {
-        auto* audio = static_cast<platform::RecordingAudioDevice*>(&session_.audio());
-        for (float t = 0; t < seconds; t += ScriptRunner::frame) {
-            session_.step(ScriptRunner::frame);
-            audio->advance(ScriptRunner::frame);
-        }
-    }
+    Shooter(ScreenTour& tour, Session& session, fs::path out, float settle)
+        : tour_(tour), session_(session), out_(std::move(out)), settle_(settle) {}
 
     void shoot(const std::string& name) {
-        run_frames(settle_);
+        tour_.run_frames(settle_);
         const fs::path file = out_ / (name + ".png");
         if (session_.write_screenshot(file)) {
             std::cout << file.string() << "\n";
@@ -89,45 +62,12 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    ScreenTour& tour_;
     Session& session_;
     fs::path out_;
     float settle_;
     bool failed_ = false;
 };
-
-// Shows room n in place of the current one, as the navigation arrows switch rooms.
-GameObject* room(const Global& global, int n) { return global.game_object().root().find_child("Bg" + std::to_string(n)); }
-
-void show_room(Global& global, int n) {
-    core::set_active(room(global, Global::current_bg), false);
-    Global::current_bg = n;
-    core::set_active(room(global, n), true);
-}
-
-// The title's Play (a new game) or Resume (the loaded save), room 1 shown.
-bool start_play(Global& global, bool resume) {
-    const char* method = resume ? "resume_fun" : "play_fun";
-    GameObject* title = global.game_object().root().find_child("Title");
-    platform::Component* owner = title ? platform::find_method_owner(*title, method) : nullptr;
-    if (!owner) {
-        platform::log::error(std::string("screenshots: no Title with ") + method + "; the game cannot be started");
-        return false;
-    }
-    return platform::call_method(*owner, method, {});
-}
-
-// Opens zoom view n through its hotspot, as the release of a click on it does: the hotspot's
-// room is shown and the hotspot (with what holds it) made visible first, since it may be hidden
-// until the player has done something.
-bool open_zoom(Shooter& shooter, Global& global, scene::Zoom_Touch& spot) {
-    GameObject& object = spot.game_object();
-    if (int room = room_of(object)) show_room(global, room);
-    for (GameObject* at = &object; at && at->parent(); at = at->parent()) at->set_active(true);
-    shooter.run_frames(ScriptRunner::frame);
-    Global::mouse_enabled = true;
-    spot.on_pointer_up();
-    return Global::zoom && !Global::inner_open;
-}
 
 }  // namespace
 
@@ -205,26 +145,24 @@ int run_screenshots(int argc, char** argv) {
             std::cerr << "escape screenshots: the scene has no game manager (Global) on its root\n";
             status = 1;
         } else {
-            Shooter shooter(session, *out, settle);
+            ScreenTour tour(session, *global);
+            Shooter shooter(tour, session, *out, settle);
             shooter.shoot("title");
-            if (!start_play(*global, resumed.has_value())) {
+            if (!tour.start_play(resumed.has_value())) {
                 status = 1;
             } else {
-                for (int n = 1; room(*global, n); ++n) {
-                    show_room(*global, n);
+                for (int n = 1; tour.room(n); ++n) {
+                    tour.show_room(n);
                     shooter.shoot("room" + std::to_string(n));
                 }
-                std::map<int, scene::Zoom_Touch*> hotspots;
-                collect_hotspots(session.world().root(), hotspots);
-                for (const auto& [n, spot] : hotspots) {
-                    if (!open_zoom(shooter, *global, *spot)) {
+                for (const auto& [n, spot] : tour.hotspots()) {
+                    if (!tour.open_zoom(*spot)) {
                         platform::log::warning("screenshots: the hotspot " + spot->game_object().path() +
                                                " did not open zoom view " + std::to_string(n));
                         continue;
                     }
                     shooter.shoot("zoom" + std::to_string(n));
-                    scene::Zoom_Touch::close_view(*global);
-                    shooter.run_frames(ScriptRunner::frame);
+                    tour.close_view();
                 }
                 if (global->game_object().root().find_child("AndroidComplete")) {
                     scene::show_completion_page(*global);

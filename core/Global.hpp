@@ -436,6 +436,11 @@ void set_ui_text(platform::GameObject* object, const std::string& text);
 // The scene path of `path` under `base`.
 std::string path_under(const platform::GameObject& base, std::string_view path);
 // Activates or deactivates `object`; null is ignored (its lookup already logged the fault).
+// The black fade of back_to_game (Global::Black_mc) animates the opacity of the object's first
+// renderer: a Sprite, UiImage or UiText. back_to_game, `escape validate` and `escape audit` share
+// this rule; null when the object has none.
+platform::Renderer* black_fade_renderer(platform::GameObject& black);
+inline constexpr const char* black_fade_fault = "missing a renderer (Sprite, UiImage or UiText) for the black fade";
 void set_active(platform::GameObject* object, bool on);
 
 }  // namespace core

@@ -5,7 +5,7 @@
 
 #include "core/Global.hpp"
 #include "platform/log.hpp"
-#include "platform/sprite.hpp"
+#include "platform/renderer.hpp"
 #include "platform/tween.hpp"
 #include "platform/world.hpp"
 
@@ -33,13 +33,6 @@ std::string decimal_text(float value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
-}
-
-// The sprite of black_mc, or null with the fault logged.
-platform::Sprite* black_sprite(GameObject& black) {
-    platform::Sprite* sprite = black.get<platform::Sprite>();
-    if (!sprite) platform::log::error(black.path() + ": missing Sprite (the black fade)");
-    return sprite;
 }
 
 }  // namespace
@@ -82,23 +75,29 @@ void Global::game_end() {
 
 void Global::webview_game_complete() { send_host_message("Completed", "Completed"); }
 
+platform::Renderer* black_fade_renderer(GameObject& black) { return black.get<platform::Renderer>(); }
+
 void Global::back_to_game() {
     GameObject* black = Black_mc.get();
     if (!black) {
         platform::log::error("back_to_game: no black_mc to fade");
         return;
     }
+    platform::Renderer* fade = black_fade_renderer(*black);
+    if (!fade) {
+        // Shown without a fade it would cover the screen for good.
+        platform::log::error(black->path() + ": " + black_fade_fault);
+        return;
+    }
     black->set_active(true);
-    platform::Sprite* sprite = black_sprite(*black);
-    if (!sprite) return;
     // A second call restarts the flash rather than letting the first one's end cut it short.
     platform::TweenEngine& tweens = world()->tweens();
-    tweens.kill(*sprite);
+    tweens.kill(*fade);
     cancel_invoke("black_end");
     tweens.sequence()
-        .append(tweens.fade(*sprite, 1, 0))
-        .append(tweens.fade(*sprite, 1, black_hold_seconds))
-        .append(tweens.fade(*sprite, 0, black_fade_seconds));
+        .append(tweens.fade(*fade, 1, 0))
+        .append(tweens.fade(*fade, 1, black_hold_seconds))
+        .append(tweens.fade(*fade, 0, black_fade_seconds));
     invoke("black_end", black_hold_seconds + black_fade_seconds);
 }
 
@@ -106,7 +105,7 @@ void Global::black_end() {
     GameObject* black = Black_mc.get();
     if (!black) return;  // back_to_game reported it
     black->set_active(false);
-    if (platform::Sprite* sprite = black_sprite(*black)) world()->tweens().fade(*sprite, 0, 0);
+    if (platform::Renderer* fade = black_fade_renderer(*black)) world()->tweens().fade(*fade, 0, 0);
 }
 
 void Global::Complete_Page_ad_calling() {

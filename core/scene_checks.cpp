@@ -48,6 +48,8 @@ void check_game_scene(platform::GameObject& root, platform::ValidationReport& re
     if (global->total_progress_count <= 0)
         report.error("/", "Global.total_progress_count", "must be at least 1 (the progress steps of a whole game)");
     if (global->package_build) report.require(root, "/black_mc", "Global (package build)");
+    if (platform::GameObject* black = root.find_child("black_mc"); black && !black_fade_renderer(*black))
+        report.error(black->path(), {}, std::string(black_fade_fault) + " (needed by Global.back_to_game)");
 
     if (platform::GameObject* menu = wired("Left_menu_mc", global->Left_menu_mc.get())) {
         for (const char* path : {"Home", "Android", "Area_Show", "Book"}) require(path_under(*menu, path));

@@ -16,6 +16,7 @@ namespace platform {
 namespace {
 
 constexpr std::string_view env_prefix = "ESCAPE_SET_";
+// Secrets at least this long are masked wherever they appear.
 constexpr size_t min_masked_length = 4;
 constexpr size_t max_file_bytes = 1 << 20;
 
@@ -195,10 +196,21 @@ bool Settings::is_secret(std::string_view key) const {
            listed_secrets_.find(key) != listed_secrets_.end();
 }
 
+namespace {
+// A secret this short could stand anywhere in a line by chance, so it is masked only where it is a
+// whole value: after '=' or ':' up to the end of the value ('&', '#', a space, a quote or the end).
+bool whole_value_at(std::string_view text, size_t i, size_t n) {
+    if (i == 0 || (text[i - 1] != '=' && text[i - 1] != ':')) return false;
+    if (i + n == text.size()) return true;
+    const char next = text[i + n];
+    return next == '&' || next == '#' || next == ' ' || next == '"' || next == '\'' || next == ';';
+}
+}  // namespace
+
 std::string Settings::mask_secrets(std::string_view text) const {
     std::vector<std::string> patterns;
     for (const auto& [key, value] : values_) {
-        if (!is_secret(key) || value.size() < min_masked_length) continue;
+        if (!is_secret(key) || value.empty()) continue;
         patterns.push_back(value);
         // Keys travel in query strings percent-encoded; mask that spelling too.
         std::string encoded = percent_encode(value);
@@ -213,8 +225,9 @@ std::string Settings::mask_secrets(std::string_view text) const {
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        auto hit = std::find_if(patterns.begin(), patterns.end(),
-                                [&](const std::string& p) { return text.substr(i, p.size()) == p; });
+        auto hit = std::find_if(patterns.begin(), patterns.end(), [&](const std::string& p) {
+            return text.substr(i, p.size()) == p && (p.size() >= min_masked_length || whole_value_at(text, i, p.size()));
+        });
         if (hit != patterns.end()) {
             out += "***";
             i += hit->size();

@@ -63,7 +63,7 @@ struct ProgressGame {
         return out;
     }
     NotingAdapter& ads() { return *run.at("/VantorAds").get<NotingAdapter>(); }
-    float black_alpha() { return run.at("/black_mc").get<platform::Sprite>()->color.a; }
+    float black_alpha() { return run.at("/black_mc").get<platform::Renderer>()->color.a; }
 
     GameRun run;
     std::filesystem::path save;

@@ -230,7 +230,7 @@ TEST_F(SettingsFile, MaskingHidesEverySecretSpelling) {
     s.set("sheet_api_key", "AIzaKEY");
     s.set("long_token", "AIzaKEYplus");  // contains the shorter secret
     s.set("odd_secret", "a b/c");        // appears percent-encoded in addresses
-    s.set("pin_key", "123");             // too short to mask
+    s.set("pin_key", "123");             // short: masked where it is a whole value
     s.set("empty_key", "");
     s.set("sheet_id", "PUBLIC1234");     // not secret
 
@@ -244,7 +244,10 @@ TEST_F(SettingsFile, MaskingHidesEverySecretSpelling) {
         {"t=AIzaKEYplus;", "t=***;"},
         {"q=a%20b%2Fc&r=a b/c", "q=***&r=***"},
         {"LISTED99", "***"},
-        {"pin 123 stays", "pin 123 stays"},
+        {"pin 123 stays, 41234 too", "pin 123 stays, 41234 too"},
+        {"https://h/v4/PUBLIC1234?key=123", "https://h/v4/PUBLIC1234?key=***"},
+        {"https://h/v4/x?key=123&alt=json", "https://h/v4/x?key=***&alt=json"},
+        {"pin_key:123", "pin_key:***"},
         {"", ""},
     };
     for (const Row& row : rows) EXPECT_EQ(s.mask_secrets(row.text), row.masked) << row.text;

@@ -117,7 +117,7 @@ std::shared_ptr<GameObject> build_game_scene() {
     child(*root, "More_Games", false);
     child(*root, "RV_Popup", false);
     text_child(child(*root, "AndroidComplete", false), "Score");
-    child(*root, "black_mc", false);
+    child(*root, "black_mc", false).add<platform::UiImage>().color.a = 0;  // the fade of package builds
 
     GameObject& templates = child(*root, "templates", false);
     global.iBox = &child(templates, "iBox");

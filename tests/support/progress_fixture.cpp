@@ -27,7 +27,6 @@ std::shared_ptr<GameObject> build_progress_scene() {
     auto root = build_game_scene();
     auto& global = *root->get<core::Global>();
     root->find("AndroidComplete")->add<core::AndroidComplete>();
-    root->find("black_mc")->add<platform::Sprite>().color.a = 0;
     root->find("Title")->add<core::Title>();
     GameObject& cursors = root->add_child("Custom_Script");
     cursors.add<scene::Custom_Script>().cursor_arr = {{"cursor.png"}};

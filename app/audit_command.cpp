@@ -1,0 +1,76 @@
+#include "app/audit_command.hpp"
+
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "app/audit.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr const char* usage_text =
+    "usage: escape audit SCENE [--json]\n"
+    "  SCENE   scene file; asset and include paths are relative to the folder holding it\n"
+    "  --json  one JSON document: {\"findings\": [{\"state\", \"path\", \"what\"}], \"states\", \"configurations\"}\n"
+    "Visits every screen state the scene can reach (title and its pages, rooms, zoom views, popups\n"
+    "over the screens they open over) in the plain and the package build, on each platform whose\n"
+    "side menu differs, and reports every object a press cannot reach, every popup that lets a\n"
+    "press through or draws under something, and every scene fault. Exits 1 on findings.\n";
+
+int bad_usage(const std::string& why) {
+    std::cerr << "escape audit: " << why << "\n" << usage_text;
+    return 2;
+}
+
+}  // namespace
+
+int run_audit_command(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    std::optional<fs::path> scene;
+    bool json = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << usage_text;
+            return 0;
+        }
+        if (arg == "--json")
+            json = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            return bad_usage("unknown flag " + arg);
+        else if (scene)
+            return bad_usage("one scene file at a time");
+        else
+            scene = arg;
+    }
+    if (!scene) return bad_usage("no scene file given");
+    std::error_code ec;
+    if (!fs::is_regular_file(*scene, ec)) return bad_usage("no scene file " + scene->string());
+
+    const fs::path content = scene->parent_path().empty() ? fs::path(".") : scene->parent_path();
+    const AuditReport report = run_audit(content, scene->filename().string());
+    if (json) {
+        nlohmann::json findings = nlohmann::json::array();
+        for (const AuditFinding& f : report.findings)
+            findings.push_back({{"state", f.state}, {"path", f.path}, {"what", f.what}});
+        nlohmann::json doc{{"findings", findings}, {"states", report.states}, {"configurations", report.configurations}};
+        if (!report.error.empty()) doc["error"] = report.error;
+        std::cout << doc.dump() << "\n";
+    } else {
+        for (const AuditFinding& f : report.findings) std::cout << f.state << ": " << f.path << ": " << f.what << "\n";
+        if (!report.error.empty()) std::cerr << "escape audit: " << report.error << "\n";
+        std::cout << scene->string() << ": " << report.findings.size()
+                  << (report.findings.size() == 1 ? " finding" : " findings") << " in " << report.states
+                  << " screen states (";
+        for (size_t i = 0; i < report.configurations.size(); ++i)
+            std::cout << (i ? ", " : "") << report.configurations[i];
+        std::cout << ")\n";
+    }
+    return report.findings.empty() && report.error.empty() ? 0 : 1;
+}
+
+}  // namespace app

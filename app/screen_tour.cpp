@@ -1,0 +1,87 @@
+#include "app/screen_tour.hpp"
+
+#include <string>
+
+#include "platform/log.hpp"
+#include "platform/registry.hpp"
+#include "scene/decimal_number.hpp"
+
+namespace app {
+
+namespace {
+
+using core::Global;
+using platform::GameObject;
+
+// A hotspot's zoom number is the rest of its name after "zoom" (or any four characters).
+constexpr size_t zoom_name_prefix = 4;
+
+void collect_hotspots(GameObject& object, std::map<int, scene::Zoom_Touch*>& out) {
+    if (auto* spot = object.get<scene::Zoom_Touch>()) {
+        const std::string& name = object.name();
+        if (name.size() > zoom_name_prefix)
+            if (auto n = scene::decimal_number(std::string_view(name).substr(zoom_name_prefix)))
+                out.emplace(*n, spot);  // the first hotspot of a zoom number opens it
+    }
+    for (const auto& child : object.children()) collect_hotspots(*child, out);
+}
+
+// The room ("Bg" + n, a child of the root) that holds `object`, or 0.
+int room_of(const GameObject& object) {
+    const GameObject* at = &object;
+    while (at->parent() && at->parent()->parent()) at = at->parent();
+    if (!at->parent() || !at->name().starts_with("Bg")) return 0;
+    return scene::decimal_number(std::string_view(at->name()).substr(2)).value_or(0);
+}
+
+}  // namespace
+
+void ScreenTour::run_frames(float seconds) {
+    auto* audio = dynamic_cast<platform::RecordingAudioDevice*>(&session_.audio());
+    for (float t = 0; t < seconds; t += frame) {
+        session_.step(frame);
+        if (audio) audio->advance(frame);
+    }
+}
+
+bool ScreenTour::start_play(bool resume) {
+    const char* method = resume ? "resume_fun" : "play_fun";
+    GameObject* title = global_.game_object().root().find_child("Title");
+    platform::Component* owner = title ? platform::find_method_owner(*title, method) : nullptr;
+    if (!owner) {
+        platform::log::error(std::string("no Title with ") + method + "; the game cannot be started");
+        return false;
+    }
+    return platform::call_method(*owner, method, {});
+}
+
+GameObject* ScreenTour::room(int n) const { return global_.game_object().root().find_child("Bg" + std::to_string(n)); }
+
+void ScreenTour::show_room(int n) {
+    core::set_active(room(Global::current_bg), false);
+    Global::current_bg = n;
+    core::set_active(room(n), true);
+}
+
+std::map<int, scene::Zoom_Touch*> ScreenTour::hotspots() const {
+    std::map<int, scene::Zoom_Touch*> out;
+    collect_hotspots(global_.game_object().root(), out);
+    return out;
+}
+
+bool ScreenTour::open_zoom(scene::Zoom_Touch& spot) {
+    GameObject& object = spot.game_object();
+    if (int n = room_of(object)) show_room(n);
+    for (GameObject* at = &object; at && at->parent(); at = at->parent()) at->set_active(true);
+    run_frames(frame);
+    Global::mouse_enabled = true;
+    spot.on_pointer_up();
+    return Global::zoom && !Global::inner_open;
+}
+
+void ScreenTour::close_view() {
+    scene::Zoom_Touch::close_view(global_);
+    run_frames(frame);
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+// Puts a running game into the screens a player can reach, without playing up to them: the
+// title, each room, each zoom view opened the way a click on its hotspot opens it, the completion
+// page. `escape screenshots` and `escape audit` walk the game with it.
+#include <map>
+
+#include "app/session.hpp"
+#include "core/Global.hpp"
+#include "scene/Zoom_Touch.hpp"
+
+namespace app {
+
+class ScreenTour {
+public:
+    static constexpr float frame = 1.0f / 60.0f;
+
+    ScreenTour(Session& session, core::Global& global) : session_(session), global_(global) {}
+
+    // Steps the frames that make `seconds` of game time (the recording audio device keeps pace).
+    void run_frames(float seconds);
+    // The title's Play (a new game) or Resume (the loaded save), room 1 shown; false (logged)
+    // when the scene has no Title.
+    bool start_play(bool resume = false);
+    // Room "Bg" + n, a child of the root, or null.
+    platform::GameObject* room(int n) const;
+    // Shows room n in place of the current one, as the navigation arrows switch rooms.
+    void show_room(int n);
+    // The first hotspot of each zoom number, by number.
+    std::map<int, scene::Zoom_Touch*> hotspots() const;
+    // Opens the hotspot's zoom view as the release of a click on it does: its room is shown and
+    // the hotspot (with what holds it) made visible first, since it may be hidden until the
+    // player has done something. False when no zoom view opened.
+    bool open_zoom(scene::Zoom_Touch& spot);
+    // Back from the open view to the room, as the close button does.
+    void close_view();
+
+private:
+    Session& session_;
+    core::Global& global_;
+};
+
+}  // namespace app
