@@ -17,6 +17,7 @@
 #include "scene/Container_Zoom.hpp"
 #include "scene/Door_script.hpp"
 #include "scene/HitScript.hpp"
+#include "scene/Hint_Guide.hpp"
 #include "scene/Inventory_Script.hpp"
 #include "scene/ItemSelection.hpp"
 #include "scene/Object_Collect.hpp"
@@ -50,6 +51,7 @@ void reset_all_class_state() {
     scene::Container_Zoom::reset_class_state();
     scene::Door_script::reset_class_state();
     scene::HitScript::reset_class_state();
+    scene::Hint_Guide::reset_class_state();
     scene::Inventory_Script::reset_class_state();
     scene::ItemSelection::reset_class_state();
     scene::Object_Collect::reset_class_state();
