@@ -1,7 +1,8 @@
 #pragma once
 // Loads a PNG from an http or https address into a UI image through the runtime's web client.
 // The image shows the loading placeholder until the picture arrives and the error placeholder
-// when the download or the decoding fails. Nothing is cached: every load fetches again.
+// when the download, the size check or the decoding fails. Nothing is cached: every load fetches
+// again.
 #include <memory>
 #include <string>
 
@@ -19,8 +20,12 @@ struct ImagePlaceholders {
 
 class ImageDownloader {
 public:
-    // A picture is small: larger bodies are refused.
+    // A picture is small: larger bodies are refused, and so are pictures whose header gives more
+    // than max_picture_side on a side or max_picture_pixels in all (4 MiB decoded), before any
+    // decoding: a small file can hold a huge plain picture.
     static constexpr size_t max_image_bytes = 4u << 20;
+    static constexpr uint32_t max_picture_side = 1024;
+    static constexpr uint64_t max_picture_pixels = 1u << 20;
 
     explicit ImageDownloader(HttpClient& http) : http_(http) {}
 

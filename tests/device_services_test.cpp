@@ -202,11 +202,37 @@ TEST_F(MoreGamesIcons, AnAddressDownloadsOnEveryRefresh) {
     EXPECT_EQ(r.server.paths_seen().size(), 3u);
 }
 
+// The signature and header chunk of a PNG of that size, and nothing more.
+std::string png_header(uint32_t width, uint32_t height) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) b += char(v >> shift & 0xff);
+    b += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');  // 8-bit RGBA; the checksum is not read
+    return b;
+}
+
+std::string small_png(int width, int height) {
+    testing_support::TempDir dir;
+    return testing_support::png_bytes(dir.path(), width, height);
+}
+
+// The largest picture the budget allows is shown.
+TEST_F(MoreGamesIcons, APictureOfTheBudgetIsShown) {
+    r.server.set_route("/edge.png", HttpRoute::ok(small_png(1024, 1024), "image/png"));
+    Global::game_icon_arr[0] = r.server.url("/edge.png");
+    platform::log::Capture log;
+    refresh();
+    ASSERT_TRUE(icon(1).texture);
+    EXPECT_EQ(icon(1).texture->width, 1024);
+    EXPECT_FALSE(log.contains(platform::log::Level::warning, "image download"));
+}
+
 struct FailedIcon {
     const char* what;
     std::function<HttpRoute()> route;  // served at /bad.png
     std::string address;               // "" for the server's /bad.png
     int requests;
+    const char* reason = "image download";  // in the warning
 };
 
 void PrintTo(const FailedIcon& c, std::ostream* os) { *os << c.what; }
@@ -230,6 +256,7 @@ TEST_P(MoreGamesFailedIcon, KeepsTheTilesPicture) {
     EXPECT_EQ(icon(3).texture, scene_icon) << "the scene's picture stays";
     EXPECT_EQ(r.server.request_count("/bad.png"), c.requests);
     EXPECT_TRUE(log.contains(platform::log::Level::warning, "image download"));
+    EXPECT_TRUE(log.contains(platform::log::Level::warning, c.reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,6 +268,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return HttpRoute::ok(std::string(platform::ImageDownloader::max_image_bytes + 1, 'x')); }, "",
                    2},
         FailedIcon{"not found", {}, "", 2},
+        // A plain picture of 8192x8192 compresses to a few hundred kilobytes; its header is enough.
+        FailedIcon{"huge picture", [] { return HttpRoute::ok(png_header(8192, 8192), "image/png"); }, "", 2,
+                   "8192x8192 pixels, over the budget of 1024 a side and 1048576 in all"},
+        FailedIcon{"one pixel too wide", [] { return HttpRoute::ok(small_png(1025, 1), "image/png"); }, "", 2,
+                   "1025x1 pixels, over the budget"},
+        FailedIcon{"one row too tall", [] { return HttpRoute::ok(small_png(1, 1025), "image/png"); }, "", 2,
+                   "1x1025 pixels, over the budget"},
         FailedIcon{"file address", {}, "file:///etc/hostname", 0},
         FailedIcon{"ftp address", {}, "ftp://127.0.0.1/bad.png", 0}),
     case_name<FailedIcon>);
