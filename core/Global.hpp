@@ -293,11 +293,10 @@ public:
     void left_menu_fun(GameObject* click_mc);
     void ui_popup_open(GameObject* popup_mc);
     void ui_popup_close(GameObject* popup_mc);
+    // Every address the game opens, on every platform: the one opener that checks the scheme
+    // (http, https, market) and in the web page opens a new tab with no handle on the game.
     void link_open(const std::string& link);
     void walkthrough_fun();
-    // A new browser tab: the web page opens it in the web build (the address goes into the
-    // page's script as an escaped literal); elsewhere the platform's URL opener.
-    void open_in_new_tab(const std::string& address);
     // A text setting of the build (store pages, the video watch page, the portal); empty, with
     // the fault logged, when the build has no settings or not this one.
     std::string address_setting(std::string_view key) const;

@@ -83,7 +83,7 @@ void open_walkthrough_video(Global& g, GameObject&) {
     if (g.package_build)
         g.send_host_message("Youtube", "Youtube");
     else if (on_platform(g, RunningPlatform::web))
-        g.open_in_new_tab(g.walkthrough);
+        g.link_open(g.walkthrough);
     if (on_platform(g, RunningPlatform::android)) g.link_open(g.address_setting(video_watch_prefix_key) + g.youtube);
 }
 
@@ -112,7 +112,7 @@ void more_games(Global& g, GameObject&) {
     else if (on_platform(g, RunningPlatform::android))
         g.ui_popup_open(g.canvas_child("More_Games"));
     else
-        g.open_in_new_tab(g.more_games);
+        g.link_open(g.more_games);
 }
 
 void go_home(Global& g, GameObject&) {
@@ -237,18 +237,7 @@ void Global::walkthrough_fun() {
     if (package_build)
         send_host_message("YouTube", youtube);
     else
-        open_in_new_tab(walkthrough);
-}
-
-void Global::open_in_new_tab(const std::string& address) {
-    if (running_platform() != RunningPlatform::web) {
-        link_open(address);
-        return;
-    }
-    if (platform::HostBridge* host = world()->services().host)
-        host->eval_script("window.open(" + platform::js_string_literal(address) + ", '_blank')");
-    else
-        platform::log::error("Global: no web page host to open " + address);
+        link_open(walkthrough);
 }
 
 std::string Global::address_setting(std::string_view key) const {

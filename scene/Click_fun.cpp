@@ -51,10 +51,10 @@ void share(Global& g, GameObject&) { g.Play_Sound(click_sound); }
 
 void open_portal(Global& g, GameObject&) {
     const std::string address = g.address_setting(Click_fun::portal_home_key);
-    if (!address.empty()) g.open_in_new_tab(address);
+    if (!address.empty()) g.link_open(address);
 }
 
-void open_store_page(Global& g, GameObject&) { g.open_in_new_tab(g.android); }
+void open_store_page(Global& g, GameObject&) { g.link_open(g.android); }
 
 void walkthrough(Global& g, GameObject&) {
     if (g.package_build) g.walkthrough_fun();

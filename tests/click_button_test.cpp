@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "scene/Click_fun.hpp"
 #include "support/case_name.hpp"
 #include "support/door_fixture.hpp"
+#include "support/escape_process.hpp"
 #include "support/expect_near.hpp"
 #include "support/inventory_fixture.hpp"
 #include "support/rooms_fixture.hpp"
@@ -272,12 +275,12 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonAction{.what = "portal logo in the web page",
                      .button = "/inventory/Web_logo",
                      .platform = RunningPlatform::web,
-                     .host = {{"eval_script", {"window.open(\"" + portal + "\", '_blank')"}}}},
+                     .urls = {portal}},
         ButtonAction{.what = "portal logo on the desktop", .button = "/inventory/Web_logo", .urls = {portal}},
         ButtonAction{.what = "store link in the web page",
                      .button = "/inventory/Android_link",
                      .platform = RunningPlatform::web,
-                     .host = {{"eval_script", {"window.open(\"" + store + "\", '_blank')"}}}},
+                     .urls = {store}},
         ButtonAction{.what = "store link on the desktop", .button = "/inventory/Android_link", .urls = {store}},
         ButtonAction{.what = "walkthrough in a package build",
                      .button = "/inventory/Walkthrough",
@@ -293,6 +296,33 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonAction{.what = "close", .button = testing_support::close_btn, .zoom_view = 1, .click_sounds = 1},
         ButtonAction{.what = "panel arrow", .button = testing_support::up_arrow, .click_sounds = 1}),
     case_name<ButtonAction>);
+
+// The shipped web build's portal logo opens portal_home_url through the safe opener: an address
+// that is not http, https or market is refused and never reaches the page as script.
+TEST(ClickFun, TheShippedPortalLogoRefusesAScriptAddress) {
+    struct Case {
+        const char* address;
+        bool refused;
+    } cases[] = {
+        {"javascript:alert(1)", true},
+        {"https://portal.test/home", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        TempDir dir;
+        const std::filesystem::path script = dir.path() / "script.txt", errors = dir.path() / "stderr.txt";
+        std::ofstream(script) << "click /Title/Play_Page/Play\nwait 0.5\nclick /Title/inst/start\nwait 1.0\n"
+                                 "click /inventory/Web_logo\nwait 0.5\n";
+        const auto r = testing_support::run_headless(std::filesystem::path(ESCAPE_CONTENT_DIR) / "scene.json",
+                                                     dir.path() / "save", script,
+                                                     std::string("--platform web --set 'portal_home_url=") + c.address + "'",
+                                                     errors.string());
+        ASSERT_EQ(r.code, 0);
+        EXPECT_EQ(r.out.find("window.open"), std::string::npos);
+        const std::string refusal = std::string("open_url: refused '") + c.address + "': not an http, https or market address";
+        EXPECT_EQ(testing_support::read_bytes(errors).find(refusal) != std::string::npos, c.refused);
+    }
+}
 
 TEST(ClickFun, CloseButtonGoesBackToTheRoom) {
     TempDir dir;

@@ -203,8 +203,8 @@ const ActionCase action_cases[] = {
      {"https://video.test/watch?v=abc123"}, game_view, no_popup},
     {"video in the portal on the web page", RunningPlatform::web, true, "Video_Btn", {{"Youtube", "Youtube"}}, {}, {},
      game_view, no_popup},
-    {"video on the web page", RunningPlatform::web, false, "Video_Btn", {},
-     {"window.open(\"https://walk.test/room\", '_blank')"}, {}, game_view, no_popup},
+    {"video on the web page", RunningPlatform::web, false, "Video_Btn", {}, {}, {"https://walk.test/room"}, game_view,
+     no_popup},
     {"video on Android", RunningPlatform::android, false, "Video_Btn", {}, {}, {"https://video.test/watch?v=abc123"},
      game_view, no_popup},
     {"video elsewhere", RunningPlatform::other, false, "Video_Btn", {}, {}, {}, game_view, no_popup},
@@ -228,8 +228,8 @@ const ActionCase action_cases[] = {
      game_view, no_popup},
     {"more games on Android", RunningPlatform::android, false, "More_Games", {}, {}, {}, {"More_Games"},
      {"Bg1", "Left_Menu", "inventory"}},
-    {"more games on the web page", RunningPlatform::web, false, "More_Games", {},
-     {"window.open(\"https://games.test/all\", '_blank')"}, {}, game_view, no_popup},
+    {"more games on the web page", RunningPlatform::web, false, "More_Games", {}, {}, {"https://games.test/all"},
+     game_view, no_popup},
     {"home in the portal reports the progress first", RunningPlatform::web, true, "Home",
      {{"percentage", "40%"}, {"Home", "Home"}}, {}, {}, game_view, no_popup,
      [](GameRun& run) {
@@ -373,36 +373,41 @@ TEST_F(MenuTest, TheTitleScreenPopupNeverShowsTheRoomBehindIt) {
 
 // ---- pages in a new tab ------------------------------------------------------------------------
 
+// Addresses from the scene or the settings reach the web page only through the one opener that
+// checks the scheme: a script address never runs in the page.
 struct TabCase {
     const char* what;
     std::string address;
-    std::string script;  // exactly what the page is asked to run
+    bool opened;
 };
 
 void PrintTo(const TabCase& c, std::ostream* os) { *os << c.what; }
 
 const TabCase tab_cases[] = {
-    {"plain address", "https://games.test/all", R"(window.open("https://games.test/all", '_blank'))"},
-    {"single quote", "https://games.test/it's", R"(window.open("https://games.test/it\x27s", '_blank'))"},
-    {"quote that would end the call", "https://games.test/'),alert(1),('",
-     R"(window.open("https://games.test/\x27),alert(1),(\x27", '_blank'))"},
-    {"double quote and backslash", R"(https://games.test/"+x+"\)", R"(window.open("https://games.test/\"+x+\"\\", '_blank'))"},
-    {"line break and script end", "https://games.test/\n</script>", R"(window.open("https://games.test/\n\x3C/script>", '_blank'))"},
+    {"plain address", "https://games.test/all", true},
+    {"quote that would end a script call", "https://games.test/'),alert(1),('", true},
+    {"script address", "javascript:alert(document.domain)", false},
+    {"script address in capitals", "JavaScript:alert(1)", false},
+    {"data address", "data:text/html,<script>alert(1)</script>", false},
+    {"line break", "https://games.test/\n</script>", false},
 };
 
 struct NewTab : MenuTest, ::testing::WithParamInterface<TabCase> {};
 
-TEST_P(NewTab, TheAddressReachesThePageAsOneStringLiteral) {
+TEST_P(NewTab, EveryAddressGoesThroughTheSafeOpener) {
     const TabCase& c = GetParam();
     GameRun run(dir.path(), GameSetup{.platform = RunningPlatform::web});
     enter(run);
     run.global().more_games = c.address;
     run.global().walkthrough = c.address;
 
+    platform::log::Capture log;
     press_menu(run, "Left_Menu/More_Games");
     ASSERT_TRUE(platform::call_method(run.global(), "walkthrough_fun", {}));
-    EXPECT_EQ(scripts(run), (std::vector<std::string>{c.script, c.script}));
-    EXPECT_EQ(run.urls->opened(), std::vector<std::string>{});
+    EXPECT_EQ(scripts(run), std::vector<std::string>{});
+    const std::vector<std::string> opened = c.opened ? std::vector<std::string>(2, c.address) : std::vector<std::string>();
+    EXPECT_EQ(run.urls->opened(), opened);
+    EXPECT_EQ(log.contains(platform::log::Level::error, "open_url: refused"), !c.opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(SideMenu, NewTab, ::testing::ValuesIn(tab_cases), case_name<TabCase>);
@@ -420,7 +425,7 @@ void PrintTo(const WalkthroughCase& c, std::ostream* os) { *os << c.what; }
 
 const WalkthroughCase walkthrough_cases[] = {
     {"in the portal the host shows the video", RunningPlatform::web, true, {{"YouTube", "abc123"}}, {}, {}},
-    {"the web page opens a tab", RunningPlatform::web, false, {}, {R"(window.open("https://walk.test/room", '_blank'))"}, {}},
+    {"the web page opens a tab", RunningPlatform::web, false, {}, {}, {"https://walk.test/room"}},
     {"Android opens the page", RunningPlatform::android, false, {}, {}, {"https://walk.test/room"}},
 };
 
