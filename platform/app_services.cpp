@@ -15,22 +15,6 @@ namespace {
 
 constexpr std::string_view platform_names[] = {"android", "web", "ios", "other"};
 
-// Control characters shown as \xNN so a refused address cannot garble the log.
-std::string printable(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
-
 // Why an address may not be opened, or empty when it may.
 std::string_view refusal(std::string_view url) {
     if (url.empty()) return "empty address";
@@ -93,7 +77,7 @@ AppServices::AppServices(const Settings& settings, std::unique_ptr<UrlOpener> op
 
 bool AppServices::open_url(const std::string& url) {
     if (std::string_view why = refusal(url); !why.empty()) {
-        log::error("open_url: refused '" + printable(url) + "': " + std::string(why));
+        log::error("open_url: refused '" + url + "': " + std::string(why));
         return false;
     }
     return opener_->open(url);

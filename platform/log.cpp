@@ -1,21 +1,41 @@
 #include "platform/log.hpp"
 
 #include <cstdio>
+#include <string>
 
 namespace platform::log {
 namespace {
 Level g_min = Level::info;
 Capture* g_capture = nullptr;
+
+// One log line stays one line of plain text whatever content it quotes: NUL, line breaks and
+// the other control bytes are written as \xNN.
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+            continue;
+        }
+        static constexpr char digits[] = "0123456789abcdef";
+        out += "\\x";
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+    }
+    return out;
+}
 }  // namespace
 
 void write(Level level, std::string_view text) {
+    std::string line = printable(text);
     if (g_capture) {
-        g_capture->lines_.push_back({level, std::string(text)});
+        g_capture->lines_.push_back({level, std::move(line)});
         return;
     }
     if (level < g_min) return;
-    std::fprintf(stderr, "[%.*s] %.*s\n", int(level_name(level).size()), level_name(level).data(),
-                 int(text.size()), text.data());
+    std::fprintf(stderr, "[%.*s] %s\n", int(level_name(level).size()), level_name(level).data(), line.c_str());
 }
 
 void set_min_level(Level level) { g_min = level; }

@@ -201,6 +201,9 @@ T& GameObject::add() {
 
 // ---- field conversions ----------------------------------------------------------------------
 
+// Longest text field a scene may give.
+inline constexpr size_t max_field_text = 64u << 10;
+
 namespace detail {
 std::string expect(std::string_view what);
 std::string object_from_json(const nlohmann::json& v, GameObject*& out, FieldContext& ctx);
@@ -228,7 +231,9 @@ struct FieldTraits<float> {
     static constexpr FieldKind kind = FieldKind::number;
     static std::string from_json(const nlohmann::json& v, float& out, FieldContext&) {
         if (!v.is_number()) return detail::expect("a number");
-        out = v.get<float>();
+        const double d = v.get<double>();
+        if (!(d >= -3.4e38 && d <= 3.4e38)) return detail::expect("a number within the float range");
+        out = float(d);
         return {};
     }
 };
@@ -237,6 +242,9 @@ struct FieldTraits<std::string> {
     static constexpr FieldKind kind = FieldKind::text;
     static std::string from_json(const nlohmann::json& v, std::string& out, FieldContext&) {
         if (!v.is_string()) return detail::expect("a string");
+        if (v.get_ref<const std::string&>().size() > max_field_text)
+            return "a text of " + std::to_string(v.get_ref<const std::string&>().size()) + " bytes, over the limit of " +
+                   std::to_string(max_field_text);
         out = v.get<std::string>();
         return {};
     }

@@ -18,13 +18,33 @@ using nlohmann::json;
 
 namespace {
 
+// Text from the scene in a fault line, cut to max_fault_quote bytes.
+std::string_view quoted(std::string_view text, std::string& buffer) {
+    if (text.size() <= max_fault_quote) return text;
+    buffer.assign(text.substr(0, max_fault_quote)).append("... (" + std::to_string(text.size()) + " bytes)");
+    return buffer;
+}
+
 std::string fault_line(std::string_view file, std::string_view path, std::string_view field, std::string_view message) {
+    std::string path_buffer, field_buffer, message_buffer;
+    path = quoted(path, path_buffer);
+    field = quoted(field, field_buffer);
+    message = quoted(message, message_buffer);
     std::string line;
     line.reserve(file.size() + path.size() + field.size() + message.size() + 6);
     line.append(file).append(": ").append(path).append(": ");
     if (!field.empty()) line.append(field).append(": ");
     line.append(message);
     return line;
+}
+
+// A sound the runtime can play: a WAV (RIFF ... WAVE) or an Ogg stream, told by its first bytes.
+bool playable_sound(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char head[12] = {};
+    in.read(head, sizeof head);
+    const std::string_view h(head, size_t(in.gcount()));
+    return (h.size() == 12 && h.substr(0, 4) == "RIFF" && h.substr(8, 4) == "WAVE") || h.substr(0, 4) == "OggS";
 }
 
 std::string at_position(std::string_view file, std::string_view text, size_t offset) {
@@ -117,6 +137,8 @@ public:
         int w = 0, h = 0, channels = 0;
         if (fault.empty() && kind == FieldKind::image && !stbi_info(full.c_str(), &w, &h, &channels))
             fault = "cannot decode image " + std::string(path);
+        if (fault.empty() && kind == FieldKind::sound && !playable_sound(full))
+            fault = "not a WAV or Ogg sound: " + std::string(path);
         if (fault.empty() && kind == FieldKind::clip) {
             // Parsed now, so a bad clip is found before it is played; the result stays cached.
             const ClipLoad& clip = load_clip(full);
@@ -166,6 +188,12 @@ private:
         out = content_ / normal;
         std::error_code ec;
         if (!fs::is_regular_file(out, ec)) return "missing file " + std::string(relative);
+        // A link inside the folder must not lead out of it, as "../" may not.
+        const fs::path real = fs::canonical(out, ec);
+        const fs::path root = fs::canonical(content_, ec);
+        const fs::path inside = real.lexically_relative(root);
+        if (ec || inside.empty() || *inside.begin() == "..")
+            return std::string(relative) + " leads out of the content folder through a link";
         return {};
     }
 
@@ -280,6 +308,8 @@ private:
             problem = "expected a string";
         else if (text->empty())
             problem = "must not be empty";
+        else if (text->size() > max_name_bytes)
+            problem = "a name of " + std::to_string(text->size()) + " bytes, over the limit of " + std::to_string(max_name_bytes);
         else if (text->find('/') != std::string::npos)
             problem = "\"" + *text + "\" contains '/'";
         if (!problem.empty()) {

@@ -53,6 +53,10 @@ inline constexpr int max_json_depth = 2 * max_object_depth + 16;
 inline constexpr std::uintmax_t max_scene_file_bytes = 64u << 20;
 inline constexpr int max_include_depth = 16;
 inline constexpr size_t max_scene_objects = 1u << 16;
+// An object's name (text fields: max_field_text); a longer one is a fault, and a fault line
+// quotes at most max_fault_quote bytes of any text it repeats.
+inline constexpr size_t max_name_bytes = 256;
+inline constexpr size_t max_fault_quote = 512;
 
 // Faults found in a scene, as whole lines ("file: /path: field: message").
 struct ValidationReport {

@@ -58,7 +58,8 @@ struct AudioManagerTest : ::testing::Test {
         write_wav(dir / "sounds/music.wav", 2000);
         write_wav(dir / "sounds/click.wav", 1000);
         write_wav(dir / "sounds/take.wav", 500);
-        std::ofstream(dir / "sounds/broken.wav") << "RIFF";
+        // A WAV header with nothing after it: the loader takes it, the decoder cannot.
+        std::ofstream(dir / "sounds/broken.wav") << std::string("RIFF\x04\0\0\0WAVE", 12);
         assets.set_content_root(dir);
         world.services().assets = &assets;
         world.services().audio = &audio;

@@ -86,7 +86,9 @@ struct SceneFiles : ::testing::Test {
         dir = pattern;
         fs::create_directories(dir / "rooms");
         std::ofstream(dir / "rooms/room1.png", std::ios::binary).write(reinterpret_cast<const char*>(tiny_png), sizeof tiny_png);
-        write("click.wav", "RIFF");
+        write("click.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+        write("theme.ogg", "OggS");
+        write("notes.wav", "ID3\x04 an MP3 under a WAV name");
         write("broken.png", "not a picture");
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -191,6 +193,16 @@ const BadScene bad_scenes[] = {
     {"bad animation clip", with_component(R"({"type": "Animation", "clip": "anims/open.clip.json"})"),
      {{"anims/open.clip.json", "[1]"}},
      "@scene.json: /a: Animation.clip: @anims/open.clip.json: expected an object with \"tracks\""},
+    {"sound neither WAV nor Ogg", with_component(R"({"type": "TestComp", "sound": "notes.wav"})"), {},
+     "@scene.json: /a: TestComp.sound: not a WAV or Ogg sound: notes.wav"},
+    {"name over 256 bytes", R"({"name": "root", "children": [{"name": ")" + std::string(257, 'n') + R"("}]})", {},
+     "@scene.json: /#0: name: a name of 257 bytes, over the limit of 256"},
+    {"text over 64 KiB", with_component(R"({"type": "TestComp", "label": ")" + std::string(65537, 't') + R"("})"), {},
+     "@scene.json: /a: TestComp.label: a text of 65537 bytes, over the limit of 65536"},
+    {"number beyond a float", with_component(R"({"type": "TestComp", "speed": 1e300})"), {},
+     "@scene.json: /a: TestComp.speed: expected a number within the float range"},
+    {"long text quoted in part", with_component(R"({"type": ")" + std::string(100000, 'T') + R"("})"), {},
+     "@scene.json: /a: components[0]: unknown component type \"" + std::string(488, 'T') + "... (100025 bytes)"},
     {"path escaping content", with_component(R"({"type": "TestComp", "sound": "rooms/../../click.wav"})"), {},
      "@scene.json: /a: TestComp.sound: rooms/../../click.wav leaves the content folder"},
     {"absolute path", with_component(R"({"type": "TestComp", "sound": "/etc/hostname"})"), {},
@@ -230,6 +242,27 @@ TEST_P(BadSceneTest, NamesFileObjectAndField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BadSceneTest, ::testing::ValuesIn(bad_scenes), testing_support::case_name<BadScene>);
+
+// A link inside the content folder that leads out of it is refused like a "../" path, for assets
+// and includes alike; a link that stays inside is followed.
+TEST_F(SceneFiles, LinksOutOfTheContentFolderAreRefused) {
+    const fs::path outside = dir.string() + "_outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.wav", std::ios::binary) << std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
+    std::ofstream(outside / "r.json") << R"({"name": "r"})";
+    fs::create_symlink(outside / "secret.wav", dir / "linked.wav");
+    fs::create_symlink(outside, dir / "elsewhere");
+    fs::create_symlink(dir / "click.wav", dir / "inner.wav");
+    const LoadResult r = load(R"({"name": "root", "children": [
+        {"name": "a", "components": [{"type": "TestComp", "sound": "linked.wav"}]},
+        {"name": "b", "components": [{"type": "TestComp", "sound": "inner.wav"}]},
+        {"name": "c", "include": "elsewhere/r.json"}]})");
+    fs::remove_all(outside);
+    EXPECT_EQ(r.errors, (std::vector<std::string>{
+                            expand("@scene.json: /c: include: elsewhere/r.json leads out of the content folder through a link"),
+                            expand("@scene.json: /a: TestComp.sound: linked.wav leads out of the content folder through a link"),
+                        }));
+}
 
 TEST_F(SceneFiles, ReportsEveryFaultNotJustTheFirst) {
     const LoadResult r = load(R"({"name": "root", "children": [
