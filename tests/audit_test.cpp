@@ -117,9 +117,11 @@ TEST(AuditFixture, ABlackFadeWithoutARendererIsASceneFinding) {
     nlohmann::json scene = nlohmann::json::parse(std::ifstream(content / "scene.json"));
     for (auto& child : scene["children"])
         if (child.value("name", "") == "black_mc") child["components"] = nlohmann::json::array();
-    // The shipped content beside the changed scene file.
+    // The shipped content beside the changed scene file: copied, since the loader refuses links that
+    // lead out of the content folder.
     for (const auto& entry : fs::directory_iterator(content))
-        if (entry.path().filename() != "scene.json") fs::create_symlink(entry.path(), dir.path() / entry.path().filename());
+        if (entry.path().filename() != "scene.json")
+            fs::copy(entry.path(), dir.path() / entry.path().filename(), fs::copy_options::recursive);
     std::ofstream(dir.path() / "scene.json") << scene.dump();
     const app::AuditReport report = app::run_audit(dir.path(), "scene.json");
     ASSERT_EQ(report.findings.size(), 1u) << lines(report.findings);
