@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "platform/asset_cache.hpp"
 #include "platform/draw_list.hpp"
@@ -50,10 +51,12 @@ inline ::testing::AssertionResult near(Rgba got, Rgba want, int tolerance = 3) {
 inline constexpr Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255},
     black{0, 0, 0, 255};
 
-// A folder of its own for each test (tests run in parallel processes).
+// A folder of its own for each test and process (tests run in parallel processes, and two builds'
+// suites may run at once on one machine).
 inline std::filesystem::path test_folder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("render_") + info->test_suite_name() + "_" + info->name();
+    std::string name = std::string("render_") + info->test_suite_name() + "_" + info->name() + "_" +
+                       std::to_string(::getpid());
     for (char& c : name)
         if (c == '/') c = '_';
     auto dir = std::filesystem::temp_directory_path() / name;
