@@ -10,10 +10,12 @@ import { fileURLToPath } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const source = path.join(here, '..', 'data', 'play_scene.json');
 
-// Relative, so the tab opens on the test server. Spliced into a script between either kind of
-// quote, or into a script element, it would set window.injected; escaped, it is only text.
+// An http address on this machine (the test answers it itself), since the game opens only http,
+// https and market addresses. Spliced into a script between either kind of quote, or into a
+// script element, it would set window.injected; escaped, it is only text.
+export const STORE_ORIGIN = 'http://127.0.0.1:9';
 export const STORE_ADDRESS =
-  "landing.html?a='+(window.injected='single')+'&b=\"+(window.injected=\"double\")+\"" +
+  `${STORE_ORIGIN}/landing.html?a='+(window.injected='single')+'&b="+(window.injected="double")+"` +
   '&c=</script><script>window.injected=3</script>&d=back\\slash';
 
 // The objects along a scene path from (not with) the root, the object itself last.

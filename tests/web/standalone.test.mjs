@@ -2,7 +2,7 @@
 // drawn, and opening addresses without running them as script.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { STORE_ADDRESS } from './fixture.mjs';
+import { STORE_ADDRESS, STORE_ORIGIN } from './fixture.mjs';
 import {
   BOARD_TOP, click, drag, drawnWhen, gameReady, gameState, launch, layoutColour, layoutPoint, newContext, openGame,
   roomShown, stateWhen,
@@ -111,6 +111,8 @@ test('the title fills the game screen inside black bars, the Play button on it',
 test('a store address full of quotes opens exactly that address and runs none of it', () => withGame(async ({ context, page }) => {
   await click(page, page, '/Title/Play_Page/Play');
   await roomShown(page, page);
+  await context.route(`${STORE_ORIGIN}/**`, (route) =>
+    route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>store</title>' }));
   const popup = context.waitForEvent('page');
   await click(page, page, '/inventory/Android_link');
   const tab = await popup;
