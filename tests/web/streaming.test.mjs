@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  BASE, click, gameState, launch, newContext, nextFrame, openShippedGame, shippedScene, stateWhen,
+  BASE, click, coloursAt, gameState, launch, newContext, nextFrame, openShippedGame, shippedScene, stateWhen,
 } from './support.mjs';
 
 let browser;
@@ -20,19 +20,7 @@ async function middleColour(page) {
     const r = document.querySelector('canvas').getBoundingClientRect();
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
   });
-  const png = (await page.screenshot()).toString('base64');
-  return page.evaluate(async ({ png, at }) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${png}`;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const g = canvas.getContext('2d');
-    g.drawImage(image, 0, 0);
-    const scale = image.width / window.innerWidth;
-    return [...g.getImageData(Math.round(at.x * scale), Math.round(at.y * scale), 1, 1).data.slice(0, 3)];
-  }, { png, at });
+  return (await coloursAt(page, [at]))[0];
 }
 
 test('the title takes input before the last pack arrives; a room entered early shows its art once its pack lands', async () => {

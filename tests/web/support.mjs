@@ -166,7 +166,7 @@ export function layoutColour(scenePath) {
 }
 
 // The colours [r, g, b] at page points of a screenshot, decoded by the browser itself.
-async function coloursAt(page, points) {
+export async function coloursAt(page, points) {
   const png = (await page.screenshot()).toString('base64');
   return page.evaluate(async ({ png, points }) => {
     const image = new Image();
