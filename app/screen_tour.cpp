@@ -41,6 +41,7 @@ void ScreenTour::run_frames(float seconds) {
     for (float t = 0; t < seconds; t += frame) {
         session_.step(frame);
         if (audio) audio->advance(frame);
+        if (after_step) after_step();
     }
 }
 

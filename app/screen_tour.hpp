@@ -2,6 +2,7 @@
 // Puts a running game into the screens a player can reach, without playing up to them: the
 // title, each room, each zoom view opened the way a click on its hotspot opens it, the completion
 // page. `escape screenshots` and `escape audit` walk the game with it.
+#include <functional>
 #include <map>
 
 #include "app/session.hpp"
@@ -16,8 +17,10 @@ public:
 
     ScreenTour(Session& session, core::Global& global) : session_(session), global_(global) {}
 
-    // Steps the frames that make `seconds` of game time (the recording audio device keeps pace).
+    // Steps the frames that make `seconds` of game time (the recording audio device keeps pace),
+    // calling after_step (when set) after each.
     void run_frames(float seconds);
+    std::function<void()> after_step;
     // The title's Play (a new game) or Resume (the loaded save), room 1 shown; false (logged)
     // when the scene has no Title.
     bool start_play(bool resume = false);

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/options.hpp"
 #include "app/screen_tour.hpp"
@@ -30,12 +31,16 @@ using platform::GameObject;
 
 constexpr const char* usage_text =
     "usage: escape screenshots --scene SCENE --out DIR [--content DIR] [--settle SECONDS] [--save FILE]\n"
+    "                          [--keep-pictures]\n"
     "  --scene SCENE      scene file inside the content folder\n"
     "  --out DIR          folder for the pictures (created when missing)\n"
     "  --content DIR      content folder (default: the build's content folder)\n"
     "  --settle SECONDS   game time each screen runs before its picture (default 1)\n"
     "  --save FILE        a game's save file (named as the game saves it) to resume instead of a\n"
     "                     new game, so the rooms show what that game has opened; a copy is used\n"
+    "  --keep-pictures    decode every picture of the content folder before the first frame and\n"
+    "                     keep them all (no picture is decoded on demand or released): the\n"
+    "                     pictures of both ways must be the same\n"
     "Writes title.png, room<n>.png, zoom<n>.png and complete.png from a new game (or the save); the player's\n"
     "save is not touched.\n";
 
@@ -69,6 +74,21 @@ private:
     bool failed_ = false;
 };
 
+// Every PNG of the content folder, decoded now: what the game held from its start before pictures
+// were decoded on demand.
+std::vector<std::string> every_picture(Session& session) {
+    std::vector<std::string> paths;
+    const fs::path& root = session.assets().content_root();
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".png") continue;
+        paths.push_back(it->path().lexically_relative(root).generic_string());
+        session.assets().image(paths.back());
+    }
+    return paths;
+}
+
 }  // namespace
 
 int run_screenshots(int argc, char** argv) {
@@ -79,12 +99,17 @@ int run_screenshots(int argc, char** argv) {
     bool have_scene = false;
     float settle = 1;
     std::optional<fs::path> resumed;
+    bool keep_pictures = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--help" || arg == "-h") {
             std::cout << usage_text;
             return 0;
+        }
+        if (arg == "--keep-pictures") {
+            keep_pictures = true;
+            continue;
         }
         const char* v = nullptr;
         if (arg == "--scene" || arg == "--out" || arg == "--content" || arg == "--settle" || arg == "--save") {
@@ -146,6 +171,11 @@ int run_screenshots(int argc, char** argv) {
             status = 1;
         } else {
             ScreenTour tour(session, *global);
+            std::vector<std::string> kept;
+            if (keep_pictures) {
+                kept = every_picture(session);
+                tour.after_step = [&] { session.assets().keep_ready(kept); };
+            }
             Shooter shooter(tour, session, *out, settle);
             shooter.shoot("title");
             if (!tour.start_play(resumed.has_value())) {

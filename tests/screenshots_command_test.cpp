@@ -133,6 +133,53 @@ TEST(ScreenshotsCommand, ResumesASavedGameAndLeavesItAlone) {
     EXPECT_GT(differing, 200);
 }
 
+// Pictures decoded on demand and released when not drawn for 10 s give the same screens, pixel for
+// pixel, as every picture decoded at the start and kept. Each screen settles 11 s, so between two
+// screens every picture of the one before is released and the backdrop of each zoom view is
+// decoded again; the half-played game shows the open looks its scripts switched to.
+TEST(ScreenshotsCommand, OnDemandPicturesGiveTheScreensOfKeptOnes) {
+    TempDir dir;
+    const fs::path shipped = fs::path(ESCAPE_CONTENT_DIR) / "scene.json";
+    const fs::path save_dir = dir.path() / "save";
+    ASSERT_EQ(testing_support::run_headless(shipped, save_dir,
+                                            fs::path(ESCAPE_CONTENT_DIR) / "walkthrough" / "resume_a.txt")
+                  .code,
+              0);
+    const struct {
+        const char* what;
+        std::string save_args;
+    } cases[] = {
+        {"a new game", ""},
+        {"a game half played", " --save " + (save_dir / "Clockmaker.txt").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path released = dir.path() / "released", kept = dir.path() / "kept";
+        fs::remove_all(released);
+        fs::remove_all(kept);
+        const std::string common = "screenshots --scene " + shipped.string() + " --content " + ESCAPE_CONTENT_DIR +
+                                   " --settle 11" + c.save_args + " --out ";
+        ASSERT_EQ(run_escape(common + released.string()).code, 0);
+        ASSERT_EQ(run_escape(common + kept.string() + " --keep-pictures").code, 0);
+
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(kept)) names.insert(entry.path().filename().string());
+        ASSERT_TRUE(names.count("room5.png") && names.count("zoom21.png") && names.count("complete.png"));
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            const auto a = platform::load_png(released / name), b = platform::load_png(kept / name);
+            ASSERT_TRUE(a && b);
+            ASSERT_EQ(a->width, b->width);
+            ASSERT_EQ(a->height, b->height);
+            size_t differing = 0;
+            for (size_t i = 0; i < a->rgba.size(); i += 4)
+                if (!std::equal(a->rgba.begin() + long(i), a->rgba.begin() + long(i) + 4, b->rgba.begin() + long(i)))
+                    ++differing;
+            EXPECT_EQ(differing, 0u) << "pixels that differ";
+        }
+    }
+}
+
 TEST(ScreenshotsCommand, ASceneThatDoesNotStartFails) {
     TempDir dir;
     const fs::path scene = dir.path() / "broken.json";
