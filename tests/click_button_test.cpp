@@ -42,7 +42,7 @@ namespace {
 
 constexpr const char* hint_button = "/inventory/hint_btn";
 constexpr const char* share_button = "/inventory/share";
-constexpr float pitch = Global::panel_scroll_step;
+constexpr float pitch = 121;  // one slot of the strip in its parent's space
 
 int played(const GameRun& run, const std::string& sound) {
     const std::vector<std::string> log = run.audio_log();
@@ -459,7 +459,7 @@ TEST(PanelArrows, AStepTakesHalfASecondAndHoldsTheArrowsFor0_6s) {
     release_pointer(run);
     EXPECT_FALSE(Global::i_box_move);
     wait_since(run, released_at, Global::panel_scroll_seconds / 2);
-    EXPECT_NEAR(column_y(run), y0 + pitch * platform::ease_value(platform::Ease::out_quad, 0.5f), 1e-2);
+    EXPECT_NEAR(column_y(run), y0 + pitch * 0.75f, 1e-2);  // out-quad half way
 
     // Past the click gate, but the step still holds the arrows.
     click_on(run, testing_support::down_arrow);

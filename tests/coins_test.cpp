@@ -416,7 +416,7 @@ TEST(HeadlessAds, EveryRewardedShowIsPrintedAsAnAdLine) {
         R"({"ad":"show","network":"admob","kind":"app_open","unit":"ca-app-pub-3940256099942544/9257395921","result":"shown"})";
     EXPECT_EQ(ad_shows(out), (std::vector<std::string>{app_open, rewarded_shown, rewarded_shown}));
     const std::string last = r.out.substr(r.out.rfind('{'));
-    EXPECT_EQ(nlohmann::json::parse(last)["Coins"], 1000 + 2 * Global::rewarded_video_coins);  // a testing build
+    EXPECT_EQ(nlohmann::json::parse(last)["Coins"], 1000 + 2 * 10);  // a testing build
 }
 
 // Coins and progress in the shipped game never leave 0 to a billion: a save holding more, or

@@ -122,7 +122,7 @@ TEST(Collect, PressTakesTheObjectFliesItsPictureAndTheStripGainsItsSlot) {
     const std::vector<GameObject*> fillers = testing_support::live_slots(run);
     ASSERT_EQ(fillers.size(), 5u);
     for (size_t i = 0; i < fillers.size(); ++i)
-        EXPECT_NEAR(fillers[i]->local_position.y, -float(5 - i) * scene::box_add::slot_pitch, 1e-4) << "filler " << i;
+        EXPECT_NEAR(fillers[i]->local_position.y, -float(5 - i) * 1.21f, 1e-4) << "filler " << i;
     wait_since(run, t, 0.6);
     expect_near(run.at("/Box").local_scale, {100, 100, 0}, "landing spot grown");
 

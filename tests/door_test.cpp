@@ -160,10 +160,10 @@ TEST_P(SlideTest, SlidesOverFourTenthsOfASecondAndIsThereAfterARestart) {
 
         const double at = open(run, c.door);
         EXPECT_TRUE(moving.active_self());
-        wait_since(run, at, Door_script::slide_seconds / 2);
-        const float eased = platform::ease_value(platform::Ease::out_quad, 0.5f);
+        wait_since(run, at, 0.2);  // half of the 0.4 s slide
+        const float eased = 0.75f;  // out-quad half way
         expect_near(moving.local_position, c.from + (c.to - c.from) * eased, "half way");
-        wait_since(run, at, Door_script::slide_seconds);
+        wait_since(run, at, 0.4);
         expect_near(moving.local_position, c.to, "open");
     }
     GameRun again(dir.path());
@@ -188,14 +188,14 @@ TEST(Doors, FlipNarrowsThePanelThenWidensTheObject) {
 
     const double at = open(run, "/Bg1/card5");
     EXPECT_TRUE(object.active_self());
-    const float eased = platform::ease_value(platform::Ease::out_quad, 0.5f);
-    wait_since(run, at, Door_script::flip_seconds / 2);
+    const float eased = 0.75f;  // out-quad half way
+    wait_since(run, at, 0.15);  // half of the 0.3 s first half of the flip
     expect_near(panel.local_scale, {1 - eased, 1, 1}, "panel half way");
     expect_near(object.local_scale, {0, 3, 1}, "object waits");
-    wait_since(run, at, Door_script::flip_seconds * 1.5);
+    wait_since(run, at, 0.45);
     expect_near(panel.local_scale, {0, 1, 1}, "panel narrowed");
     expect_near(object.local_scale, {2 * eased, 3, 1}, "object half way");
-    wait_since(run, at, Door_script::flip_seconds * 2);
+    wait_since(run, at, 0.6);
     expect_near(object.local_scale, {2, 3, 1}, "object at its size");
     // The open look waits for the next time the door is created.
     EXPECT_TRUE(panel.active_self());
@@ -217,7 +217,7 @@ TEST(Doors, LoopingFlipTurnsBackAndForthAndIsNeverMarkedOpen) {
     const Side sides[] = {{panel_flat, object_rest}, {panel_rest, object_flat}, {panel_flat, object_rest}};
     for (const Side& side : sides) {
         const double at = open(run, "/Bg1/card6");
-        wait_since(run, at, Door_script::flip_seconds * 2);
+        wait_since(run, at, 0.6);
         expect_near(panel.local_scale, side.panel, "panel");
         expect_near(object.local_scale, side.object, "object");
         run.wait(0.1);

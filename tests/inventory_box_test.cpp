@@ -38,7 +38,7 @@ using testing_support::wait_since;
 namespace {
 
 constexpr int f = 0;  // a filler slot
-constexpr float pitch = box_add::slot_pitch;
+constexpr float pitch = 1.21f;  // one slot of the column in its own space
 
 std::vector<float> slot_heights(GameRun& run) {
     std::vector<float> ys;

@@ -191,6 +191,24 @@ INSTANTIATE_TEST_SUITE_P(Delays, InvokeTiming,
                                            InvokeCase{"two_and_half", 2.5f, 149}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Ten steps of 0.02 s add up to a hair under 0.2 s in floating point: the call is still due on
+// the tenth, as is a removal.
+TEST_F(LifecycleTest, DelayOfWholeStepsRunsOnItsStepDespiteRounding) {
+    auto root = std::make_shared<GameObject>("root");
+    auto& p = probe(root->add_child("a"));
+    auto& doomed = root->add_child("b");
+    world.set_root(root);
+    Ref<GameObject> ref(&doomed);
+    p.invoke("ping", 0.2f);
+    world.destroy(doomed, 0.2f);
+    for (int i = 0; i < 9; ++i) world.step(0.02f);
+    EXPECT_EQ(p.calls, 0);
+    EXPECT_TRUE(ref);
+    world.step(0.02f);
+    EXPECT_EQ(p.calls, 1);
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(LifecycleTest, DelayedCallsRunInDueOrderAndCanBeCancelled) {
     auto root = std::make_shared<GameObject>("root");
     auto& a = probe(root->add_child("a"), "a");

@@ -135,6 +135,39 @@ TEST(SaveCodec, WritesTablesAsZeroOrOne) {
     EXPECT_EQ(decoded.record->code_arr[3], 1);
 }
 
+// Another writer may store true as any non-zero byte; the reader must not take only 1 for true.
+TEST(SaveCodec, ReadsAnyNonZeroFlagByteAsTrue) {
+    struct Case {
+        const char* name;
+        bool SaveRecord::*flag;
+    };
+    const Case cases[] = {{"resume", &SaveRecord::resume},
+                          {"video_activated", &SaveRecord::video_activated},
+                          {"area_activated", &SaveRecord::area_activated},
+                          {"book_activated", &SaveRecord::book_activated}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveRecord off = SaveRecord::fresh();
+        off.*c.flag = false;
+        SaveRecord on = off;
+        on.*c.flag = true;
+        const Bytes a = platform::encode_save(off);
+        Bytes b = platform::encode_save(on);
+        ASSERT_EQ(a.size(), b.size());
+        std::vector<size_t> differ;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) differ.push_back(i);
+        ASSERT_EQ(differ.size(), 1u) << "one byte holds the flag";
+        for (uint8_t value : {uint8_t(2), uint8_t(0x80), uint8_t(0xff)}) {
+            b[differ[0]] = value;
+            auto decoded = platform::decode_save(b);
+            ASSERT_TRUE(decoded.record) << int(value) << ": " << decoded.error;
+            EXPECT_TRUE((*decoded.record).*c.flag) << "byte " << int(value);
+            EXPECT_EQ(decoded.record->Coins, off.Coins);
+        }
+    }
+}
+
 // ---- other valid layouts ----
 
 TEST(SaveCodec, ReadsEveryValidLayout) {

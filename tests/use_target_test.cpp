@@ -291,7 +291,8 @@ TEST_P(SlideIn, StartsOnePictureAwayAndPulses) {
     EXPECT_FLOAT_EQ(HitScript::hit_move_disY, c.move == MyEnum::Top || c.move == MyEnum::Bottom ? c.start.y : 0);
     // The slide began at the release and has run for the rest of that frame.
     const float elapsed = float(run.world.time() - dropped);
-    const float slid = platform::ease_value(platform::Ease::out_quad, elapsed / HitScript::slide_seconds);
+    const float u = elapsed / 0.3f;  // the 0.3 s slide, eased out-quad
+    const float slid = 1 - (1 - u) * (1 - u);
     expect_near(picture.local_position, c.start * (1 - slid), "sliding in");
     testing_support::wait_since(run, dropped, 0.3);
     expect_near(picture.local_position, {0, 0, 0}, "in place");

@@ -199,7 +199,7 @@ TEST_P(VantorEnd, PaysTenAndLoadsTheNextPlacement) {
     const size_t from = game.mark();
     game.run.global().ShowRewardedAds();
     game.finish_shows();
-    EXPECT_EQ(Global::Coins, Global::rewarded_video_coins);
+    EXPECT_EQ(Global::Coins, 10);  // one rewarded video
     EXPECT_EQ(game.run.text("Left_Menu/Coins/coin_txt"), "10");
     EXPECT_EQ(game.loads(from), std::vector<std::string>{std::string("vantor ") + c.reloaded});
 }
@@ -225,7 +225,7 @@ TEST(VantorAdsSequence, TheVideoAfterACompletedVantorVideoComesFromAdMob) {
     EXPECT_EQ(game.shows(from), (std::vector<std::string>{"vantor Rewarded_Android completed",
                                                           "vantor Rewarded_Android not_ready",
                                                           "admob rewarded completed"}));
-    EXPECT_EQ(Global::Coins, 2 * Global::rewarded_video_coins);
+    EXPECT_EQ(Global::Coins, 20);
 }
 
 // A held rewarded interstitial is kept after it was shown; shown again it fails and pays nothing.
@@ -239,7 +239,7 @@ TEST(VantorAdsSequence, AShownRewardedInterstitialIsNotReplaced) {
     EXPECT_EQ(game.shows(from), (std::vector<std::string>{"admob rewarded_interstitial completed",
                                                           "admob rewarded_interstitial not_ready"}));
     EXPECT_EQ(game.count("load", "admob rewarded_interstitial", from), 0u);
-    EXPECT_EQ(Global::Coins, Global::rewarded_video_coins);
+    EXPECT_EQ(Global::Coins, 10);  // one rewarded video
 }
 
 // ---- interstitials ----------------------------------------------------------------------------
@@ -335,7 +335,7 @@ TEST(VantorShow, StopsTheGameClockUntilItEnds) {
 
     game.run.wait(0.2);
     EXPECT_EQ(world.time_scale, 1.0f);
-    EXPECT_EQ(Global::Coins, Global::rewarded_video_coins);
+    EXPECT_EQ(Global::Coins, 10);  // one rewarded video
     game.run.wait(0.25);
     EXPECT_TRUE(Global::mouse_enabled);
     EXPECT_FLOAT_EQ(box.local_position.x, rest.x + 1);
