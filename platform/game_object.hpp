@@ -143,6 +143,10 @@ public:
     void set_name(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void set_tag(std::string tag) { tag_ = std::move(tag); }
+    // What the player calls the object ("Tool cabinet", "Oil can"): shown beside keyboard focus
+    // and read out by screen readers; "" when the scene gives none. Copies keep it.
+    const std::string& label() const { return label_; }
+    void set_label(std::string label) { label_ = std::move(label); }
 
     bool active_self() const { return active_; }
     bool active_in_hierarchy() const { return in_hierarchy_; }
@@ -218,6 +222,7 @@ private:
 
     std::string name_;
     std::string tag_ = "Untagged";
+    std::string label_;
     bool active_ = true;
     bool in_hierarchy_ = false;
     bool destroy_pending_ = false;

@@ -94,8 +94,9 @@ std::string parse_message(const json::exception& e) {
     return std::string(colon == std::string_view::npos ? what : what.substr(colon + 2));
 }
 
-constexpr std::string_view object_keys[] = {"name", "active", "tag", "transform", "components", "children", "include"};
-constexpr std::string_view include_keys[] = {"include", "name", "active", "tag", "transform"};
+constexpr std::string_view object_keys[] = {"name",      "active",     "tag",      "label",
+                                           "transform", "components", "children", "include"};
+constexpr std::string_view include_keys[] = {"include", "name", "active", "tag", "label", "transform"};
 constexpr std::string_view transform_keys[] = {"position", "scale", "euler", "rotation", "size"};
 
 std::string key_list(std::span<const std::string_view> keys) {
@@ -338,6 +339,24 @@ private:
         }
     }
 
+    // A label is one short line of plain text: what a screen reader reads and the focus shows.
+    void take_label(GameObject& obj, const json& value, const SourceFile& file, const std::string& path) {
+        if (!value.is_string()) {
+            fault(file, path, "label", "expected a string");
+            return;
+        }
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text.empty())
+            fault(file, path, "label", "must not be empty (leave the key out for no label)");
+        else if (text.size() > max_label_bytes)
+            fault(file, path, "label",
+                  "a label of " + std::to_string(text.size()) + " bytes, over the limit of " + std::to_string(max_label_bytes));
+        else if (std::any_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; }))
+            fault(file, path, "label", "holds a control character (a label is one line of plain text)");
+        else
+            obj.set_label(text);
+    }
+
     void apply_transform(GameObject& obj, const json& t, const SourceFile& file, const std::string& path) {
         if (!t.is_object()) {
             fault(file, path, "transform", "expected an object");
@@ -428,6 +447,7 @@ private:
                 else
                     fault(*v.file, path, "tag", "expected a string");
             }
+            if (Found v = lookup(layers, "label"); v.value) take_label(obj, *v.value, *v.file, path);
             if (Found v = lookup(layers, "transform"); v.value) apply_transform(obj, *v.value, *v.file, path);
             if (!base.object->contains("include")) build_contents(obj, *base.object, *base.file, path, depth);
         }

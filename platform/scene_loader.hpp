@@ -10,6 +10,7 @@
 //     "name": "door3",                  // no '/', not empty; paths are made of names
 //     "active": true,
 //     "tag": "Untagged",
+//     "label": "Tool cabinet",          // what the player calls it (GameObject::label)
 //     "transform": {
 //       "position": [x, y] or [x, y, z],
 //       "scale": [x, y] or [x, y, z],   // z is 1 when left out
@@ -23,7 +24,7 @@
 //   }
 //
 // An object may instead be { "include": "rooms/room2.json" } beside optional "name", "active",
-// "tag" and "transform": the included file's root object is built there, with those keys
+// "tag", "label" and "transform": the included file's root object is built there, with those keys
 // replacing its own. Includes nest (up to max_include_depth) and must not form a cycle.
 //
 // Values: object references are paths from the scene root ("/zoom_container/skip", "#k" is the
@@ -56,6 +57,7 @@ inline constexpr size_t max_scene_objects = 1u << 16;
 // An object's name (text fields: max_field_text); a longer one is a fault, and a fault line
 // quotes at most max_fault_quote bytes of any text it repeats.
 inline constexpr size_t max_name_bytes = 256;
+inline constexpr size_t max_label_bytes = 256;
 inline constexpr size_t max_fault_quote = 512;
 
 // Faults found in a scene, as whole lines ("file: /path: field: message").

@@ -322,6 +322,7 @@ GameObject& World::instantiate(const GameObject& original, GameObject& parent) {
             auto [src, dst] = stack.back();
             stack.pop_back();
             dst->set_tag(src->tag());
+            dst->set_label(src->label());
             dst->local_position = src->local_position;
             dst->local_scale = src->local_scale;
             dst->local_euler = src->local_euler;

@@ -151,12 +151,20 @@ const BadScene bad_scenes[] = {
     {"not an object", "[1, 2]", {}, "@scene.json: /: expected an object"},
     {"child not an object", R"({"name": "root", "children": [3]})", {}, "@scene.json: /#0: expected an object"},
     {"unknown object key", R"({"name": "root", "childs": []})", {},
-     "@scene.json: /: childs: unknown key (expected one of name, active, tag, transform, components, children, include)"},
+     "@scene.json: /: childs: unknown key (expected one of name, active, tag, label, transform, components, children, include)"},
     {"name missing", R"({"name": "root", "children": [{"active": true}]})", {}, "@scene.json: /#0: name: missing"},
     {"name with a slash", R"({"name": "root", "children": [{"name": "a/b"}]})", {},
      "@scene.json: /#0: name: \"a/b\" contains '/'"},
     {"active not a bool", R"({"name": "root", "children": [{"name": "a", "active": 1}]})", {},
      "@scene.json: /a: active: expected a bool"},
+    {"label not a string", R"({"name": "root", "children": [{"name": "a", "label": ["Oil", "can"]}]})", {},
+     "@scene.json: /a: label: expected a string"},
+    {"empty label", R"({"name": "root", "children": [{"name": "a", "label": ""}]})", {},
+     "@scene.json: /a: label: must not be empty (leave the key out for no label)"},
+    {"label over 256 bytes", R"({"name": "root", "children": [{"name": "a", "label": ")" + std::string(257, 'l') + R"("}]})",
+     {}, "@scene.json: /a: label: a label of 257 bytes, over the limit of 256"},
+    {"label of two lines", R"({"name": "root", "children": [{"name": "a", "label": "Oil\ncan"}]})", {},
+     "@scene.json: /a: label: holds a control character (a label is one line of plain text)"},
     {"bad position", R"({"name": "root", "transform": {"position": [1]}})", {},
      "@scene.json: /: transform.position: expected [x, y, z]"},
     {"unknown transform key", R"({"name": "root", "transform": {"rotate": 90}})", {},
@@ -220,7 +228,7 @@ const BadScene bad_scenes[] = {
      "@scene.json: /x: include: ../scene.json leaves the content folder"},
     {"include beside children", R"({"name": "root", "children": [{"include": "rooms/r.json", "children": []}]})",
      {{"rooms/r.json", R"({"name": "r"})"}},
-     "@scene.json: /r: children: unknown key (expected one of include, name, active, tag, transform)"},
+     "@scene.json: /r: children: unknown key (expected one of include, name, active, tag, label, transform)"},
     {"include cycle", R"({"name": "root", "children": [{"include": "rooms/r.json"}]})",
      {{"rooms/r.json", R"({"name": "r", "children": [{"name": "again", "include": "rooms/r.json"}]})"}},
      "@rooms/r.json: /r/again: include: include cycle through rooms/r.json"},
@@ -273,7 +281,7 @@ TEST_F(SceneFiles, ReportsEveryFaultNotJustTheFirst) {
         {"name": "a", "childs": [], "components": [{"type": "TestComp", "speed": "x", "target": "/gone"}]},
         {"name": "b", "components": [{"type": "Nope"}, {"type": "TestComp", "count": true}]}]})");
     EXPECT_EQ(r.errors, (std::vector<std::string>{
-                            expand("@scene.json: /a: childs: unknown key (expected one of name, active, tag, transform, "
+                            expand("@scene.json: /a: childs: unknown key (expected one of name, active, tag, label, transform, "
                                    "components, children, include)"),
                             expand("@scene.json: /b: components[0]: unknown component type \"Nope\""),
                             expand("@scene.json: /a: TestComp.speed: expected a number"),
@@ -384,6 +392,25 @@ TEST_F(SceneFiles, ReadsObjectKeysAndTransforms) {
     EXPECT_EQ(b.local_scale, (Vec3{2, 3, 4}));
     EXPECT_EQ(b.local_euler, (Vec3{0, 0, -90}));
     EXPECT_EQ(b.rect_size, (Vec2{0, 0}));
+}
+
+// A label is read from the object, an include may give its own, and a copy keeps it.
+TEST_F(SceneFiles, LabelsAreReadOverriddenByIncludesAndCopied) {
+    write("rooms/shelf.json", R"({"name": "shelf", "label": "Shelf", "children": [{"name": "jar", "label": "Jar of screws"}]})");
+    const LoadResult r = load(R"({"name": "root", "children": [
+        {"include": "rooms/shelf.json"},
+        {"include": "rooms/shelf.json", "name": "high", "label": "High shelf \u00e9"},
+        {"name": "bare"}]})");
+    ASSERT_TRUE(r.ok()) << r.errors.front();
+    EXPECT_EQ(r.root->find("/shelf")->label(), "Shelf");
+    EXPECT_EQ(r.root->find("/high")->label(), "High shelf \xc3\xa9");
+    EXPECT_EQ(r.root->find("/high/jar")->label(), "Jar of screws");
+    EXPECT_EQ(r.root->find("/bare")->label(), "");
+    World world;
+    world.set_root(r.root);
+    GameObject& copy = world.instantiate(*world.find("/shelf"), *world.find("/bare"));
+    EXPECT_EQ(copy.label(), "Shelf");
+    EXPECT_EQ(copy.find("jar")->label(), "Jar of screws");
 }
 
 TEST_F(SceneFiles, IncludedFilesJoinTheTreeWithOverrides) {
