@@ -1,11 +1,13 @@
 #include "scene/Zoom_Touch.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
 #include "platform/animation.hpp"
 #include "platform/collider.hpp"
 #include "platform/log.hpp"
+#include "platform/world.hpp"
 #include "scene/Container_Zoom.hpp"
 #include "scene/decimal_number.hpp"
 #include "scene/game_completion.hpp"
@@ -192,22 +194,33 @@ void Zoom_Touch::hide_show_fun() {
         else
             panel->set_active(false);
     }
-    if (spot->char_scale != 0) invoke("game_complete_fun", game_complete_delay);
-    invoke("hide_show_time_fun", spot->hide_show_time);
+    if (spot->char_scale != 0) {
+        completing_ = spot;
+        invoke("game_complete_fun", game_complete_delay);
+    }
+    const float delay = std::max(0.0f, spot->hide_show_time);
+    solving_.push_back({spot, world()->time() + delay});
+    invoke("hide_show_time_fun", delay);
     if (spot->quick_object_show) core::set_active(hotspot.find_child("object"), true);
 }
 
 void Zoom_Touch::hide_show_time_fun() {
     Global* g = manager();
     if (!g) return;
-    if (Zoom_Touch* spot = current_zoom_mc.get()) spot->show_solved_look();
+    // Delayed calls run in the order they are due, equal times in the order they were made.
+    const auto first = std::min_element(solving_.begin(), solving_.end(),
+                                        [](const Solving& a, const Solving& b) { return a.due < b.due; });
+    if (first != solving_.end()) {
+        if (Zoom_Touch* spot = first->spot.get()) spot->show_solved_look();
+        solving_.erase(first);
+    }
     g->slider_solved_fun();
 }
 
 void Zoom_Touch::game_complete_fun() {
     Global* g = manager();
     if (!g) return;
-    if (Zoom_Touch* spot = current_zoom_mc.get()) {
+    if (Zoom_Touch* spot = completing_.get()) {
         GameObject& hotspot = spot->game_object();
         play_completion(*g, hotspot.find_child("char"), spot->char_scale, hotspot.world_position());
     } else {

@@ -5,7 +5,9 @@
 //
 // One instance, named by Global.Zoom_Touch, is the finisher: a solved puzzle calls its
 // hide_show_fun, which closes the view and finishes the hotspot opened last (current_zoom_mc);
-// the finisher's delayed calls show the solved look and, for the final zoom, end the game.
+// the finisher's delayed calls show the solved look and, for the final zoom, end the game. Those
+// calls come after the room is back and takes presses again, so the hotspot they finish is the
+// one remembered at solving, not current_zoom_mc (another spot may have been opened since).
 //
 // View state (Global::zoom, Global::inner_open):
 //   room view                  false false   room current_bg
@@ -86,6 +88,16 @@ private:
 
     int zoom_num = 0;
     bool solved_zoom = false;
+
+    // The finisher's record of hotspots solved whose solved look is still to come, with the game
+    // time it is due; each hide_show_time_fun takes the one due first.
+    struct Solving {
+        platform::Ref<Zoom_Touch> spot;
+        double due = 0;
+    };
+    std::vector<Solving> solving_;
+    // The final hotspot, from its solving to the completion sequence.
+    platform::Ref<Zoom_Touch> completing_;
 };
 
 }  // namespace scene

@@ -295,6 +295,29 @@ const SolveCase solve_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Zoom, Solving, ::testing::ValuesIn(solve_cases), case_name<SolveCase>);
 
+// Zoom 2's look is due when its panel's clip ends; zoom 1 is opened and solved in that time and its
+// look is due at once. Each look goes to its own spot, in the order they are due.
+TEST(ZoomSolving, OverlappingSolvesEachShowTheirOwnLook) {
+    ZoomGame game;
+    click_on(game.run, hotspot_path(2));
+    solve_open_zoom(game.run);
+    click_on(game.run, hotspot_path(1));
+    ASSERT_TRUE(Global::zoom);
+    solve_open_zoom(game.run);
+    game.run.step();
+
+    EXPECT_FALSE(game.run.active(hotspot_path(1) + "/panel"));
+    EXPECT_TRUE(game.run.active(hotspot_path(1) + "/object"));
+    EXPECT_TRUE(game.run.active("Bg1/lamp_on"));
+    EXPECT_FALSE(game.run.active(hotspot_path(2) + "/object")) << "zoom 2's look is not due yet";
+    EXPECT_EQ(Global::slider_solve_cnt, 1);
+
+    game.run.wait(animated_panel_seconds);
+    EXPECT_FALSE(game.run.active(hotspot_path(2) + "/panel"));
+    EXPECT_TRUE(game.run.active(hotspot_path(2) + "/object"));
+    EXPECT_EQ(Global::slider_solve_cnt, 2);
+}
+
 TEST(ZoomSolving, SolvedLookAppliesTheListsAndSurvivesARestart) {
     TempDir dir;
     {
