@@ -147,6 +147,12 @@ private:
         tour_.run_frames(settle_seconds);
         ++report_.states;
         audit_screen(session_.world(), prefix_ + ": " + state, popup, report_.findings);
+        std::vector<AuditFinding> unlabelled;
+        label_warnings(session_.world(), prefix_ + ": " + state, unlabelled);
+        auto& warnings = report_.warnings;  // each object once, over every configuration
+        for (AuditFinding& w : unlabelled)
+            if (std::none_of(warnings.begin(), warnings.end(), [&](const AuditFinding& o) { return o.path == w.path; }))
+                warnings.push_back(std::move(w));
     }
 
     // The exit question as the back key opens it.
@@ -269,6 +275,11 @@ void audit_screen(platform::World& world, const std::string& state, GameObject* 
                            t.role + " is covered: a press on it goes to " + path_or_nothing(t.taken_by)});
     }
     if (popup) check_popup(world, state, *popup, out);
+}
+
+void label_warnings(platform::World& world, const std::string& state, std::vector<AuditFinding>& out) {
+    for (const platform::PressTarget& t : platform::press_targets(world))
+        if (t.object->label().empty()) out.push_back({state, t.object->path(), t.role + " has no label"});
 }
 
 AuditReport run_audit(const fs::path& content, const std::string& scene) {

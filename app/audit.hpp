@@ -11,6 +11,10 @@
 //   scene      the scene checks of `escape validate`, so every component a script operation
 //              needs (the black fade, for one) is the same rule here as at run time
 //
+// Warnings do not fail the audit: a press target without a label (GameObject::label) is one,
+// reported once, in the first state that shows it, since focus and screen readers name it by
+// its label.
+//
 // Screen states: the title and its pages, each room, each zoom view, and the popups over the
 // screens they open over (the exit question over every kind of screen and over the other
 // popups, the free-coins offer, the more-games popup, the new-game alert, the completion page).
@@ -34,6 +38,7 @@ struct AuditFinding {
 
 struct AuditReport {
     std::vector<AuditFinding> findings;
+    std::vector<AuditFinding> warnings;
     int states = 0;                           // screen states checked
     std::vector<std::string> configurations;  // "android", "android package", "web", ...
     std::string error;                        // set when the scene could not be started
@@ -42,6 +47,9 @@ struct AuditReport {
 // Checks one screen state of a live world; `popup` is the popup open on top (null for none).
 void audit_screen(platform::World& world, const std::string& state, platform::GameObject* popup,
                   std::vector<AuditFinding>& out);
+
+// A warning for each press target of the current screen that has no label.
+void label_warnings(platform::World& world, const std::string& state, std::vector<AuditFinding>& out);
 
 // Audits `scene` (a file inside `content`) in every configuration.
 AuditReport run_audit(const std::filesystem::path& content, const std::string& scene);

@@ -15,11 +15,13 @@ namespace {
 constexpr const char* usage_text =
     "usage: escape audit SCENE [--json]\n"
     "  SCENE   scene file; asset and include paths are relative to the folder holding it\n"
-    "  --json  one JSON document: {\"findings\": [{\"state\", \"path\", \"what\"}], \"states\", \"configurations\"}\n"
+    "  --json  one JSON document: {\"findings\": [{\"state\", \"path\", \"what\"}], \"warnings\": [...],\n"
+    "          \"states\", \"configurations\"}\n"
     "Visits every screen state the scene can reach (title and its pages, rooms, zoom views, popups\n"
     "over the screens they open over) in the plain and the package build, on each platform whose\n"
     "side menu differs, and reports every object a press cannot reach, every popup that lets a\n"
-    "press through or draws under something, and every scene fault. Exits 1 on findings.\n";
+    "press through or draws under something, and every scene fault. Exits 1 on findings.\n"
+    "Warns (without failing) about every object meant to be pressed that has no label.\n";
 
 int bad_usage(const std::string& why) {
     std::cerr << "escape audit: " << why << "\n" << usage_text;
@@ -54,21 +56,28 @@ int run_audit_command(int argc, char** argv) {
     const fs::path content = scene->parent_path().empty() ? fs::path(".") : scene->parent_path();
     const AuditReport report = run_audit(content, scene->filename().string());
     if (json) {
-        nlohmann::json findings = nlohmann::json::array();
-        for (const AuditFinding& f : report.findings)
-            findings.push_back({{"state", f.state}, {"path", f.path}, {"what", f.what}});
-        nlohmann::json doc{{"findings", findings}, {"states", report.states}, {"configurations", report.configurations}};
+        auto list = [](const std::vector<AuditFinding>& from) {
+            nlohmann::json out = nlohmann::json::array();
+            for (const AuditFinding& f : from) out.push_back({{"state", f.state}, {"path", f.path}, {"what", f.what}});
+            return out;
+        };
+        nlohmann::json doc{{"findings", list(report.findings)},
+                           {"warnings", list(report.warnings)},
+                           {"states", report.states},
+                           {"configurations", report.configurations}};
         if (!report.error.empty()) doc["error"] = report.error;
         std::cout << doc.dump() << "\n";
     } else {
         for (const AuditFinding& f : report.findings) std::cout << f.state << ": " << f.path << ": " << f.what << "\n";
+        for (const AuditFinding& w : report.warnings)
+            std::cout << w.state << ": " << w.path << ": warning: " << w.what << "\n";
         if (!report.error.empty()) std::cerr << "escape audit: " << report.error << "\n";
         std::cout << scene->string() << ": " << report.findings.size()
                   << (report.findings.size() == 1 ? " finding" : " findings") << " in " << report.states
                   << " screen states (";
         for (size_t i = 0; i < report.configurations.size(); ++i)
             std::cout << (i ? ", " : "") << report.configurations[i];
-        std::cout << ")\n";
+        std::cout << "), " << report.warnings.size() << (report.warnings.size() == 1 ? " warning" : " warnings") << "\n";
     }
     return report.findings.empty() && report.error.empty() ? 0 : 1;
 }
