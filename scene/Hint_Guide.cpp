@@ -15,34 +15,23 @@ namespace {
 
 constexpr const char* pulse_id = "hint_pulse";
 
-// "PATH=words": the words when PATH is `path`.
-std::optional<std::string> words_for(const std::vector<std::string>& names, const std::string& path) {
-    for (const std::string& entry : names) {
-        const size_t eq = entry.find('=');
-        if (eq != std::string::npos && std::string_view(entry).substr(0, eq) == path) return entry.substr(eq + 1);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 void Hint_Guide::reset_class_state() { global.reset(); }
 
-void Hint_Guide::on_created() {
-    global = core::find_global(*this);
-    for (const std::string& entry : names) {
-        const size_t eq = entry.find('=');
-        if (eq == std::string::npos || !game_object().root().find(std::string_view(entry).substr(0, eq)))
-            platform::log::error(game_object().path() + ": Hint_Guide.names: \"" + entry +
-                                 "\" is not PATH=words with an object at PATH");
-    }
-}
+void Hint_Guide::on_created() { global = core::find_global(*this); }
 
 int Hint_Guide::step_price() { return (Global::Skip_need_coins + 1) / 2; }
 
 std::string Hint_Guide::name_of(const GameObject* object) const {
     for (const GameObject* at = object; at; at = at->parent())
-        if (std::optional<std::string> words = words_for(names, at->path())) return *words;
+        if (std::string words = at->label(); !words.empty()) {
+            // A label starts with a capital, which the middle of a sentence lowers, unless the
+            // first word is a short form ("TV set").
+            const auto upper = [&](size_t i) { return i < words.size() && words[i] >= 'A' && words[i] <= 'Z'; };
+            if (upper(0) && !upper(1)) words[0] = char(words[0] - 'A' + 'a');
+            return words;
+        }
     return object ? object->name() : std::string();
 }
 
@@ -160,7 +149,6 @@ void Hint_Guide::pulse(GameObject& target) {
 
 void Hint_Guide::describe(platform::TypeBuilder<Hint_Guide>& t) {
     t.field("room_names", &Hint_Guide::room_names)
-        .field("names", &Hint_Guide::names)
         .method("hint_fun", &Hint_Guide::hint_fun);
 }
 

@@ -6,9 +6,10 @@
 // coins are short. The action comes from the hint search over the scene's rules
 // (hint_search.hpp); a new action starts again at the first step.
 //
-// Words for rooms and objects are scene data: `room_names` (room n at entry n - 1) and `names`,
-// one "PATH=words" per object (the object at PATH and everything under it; the inventory
-// objects by their pictures in the slot template, "/templates/iBox/4=oil can").
+// Words for rooms are scene data, `room_names` (room n at entry n - 1); an object goes by its
+// label (GameObject::label), or that of the nearest labelled object above it, with the first
+// letter in lower case, since the words sit inside a sentence ("Oil can": "Drag the oil can onto
+// the hatch"); the inventory's objects go by their pictures in the slot template.
 #include <array>
 #include <optional>
 #include <string>
@@ -31,7 +32,6 @@ public:
     static constexpr float message_seconds = 4;
 
     std::vector<std::string> room_names;
-    std::vector<std::string> names;
 
     static inline platform::Ref<core::Global> global;
 

@@ -19,10 +19,12 @@
 #include "puzzles/NumberLock.hpp"
 #include "scene/Bg_Enter.hpp"
 #include "scene/Door_script.hpp"
+#include "scene/Hint_Guide.hpp"
 #include "scene/HitScript.hpp"
 #include "scene/Object_Collect.hpp"
 #include "scene/Zoom_Touch.hpp"
 #include "scene/hint_search.hpp"
+#include "support/case_name.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 
@@ -459,6 +461,47 @@ INSTANTIATE_TEST_SUITE_P(Walkthroughs, WalkthroughHints, ::testing::ValuesIn(wal
 }  // namespace
 
 namespace {
+
+// An object goes by its label, or the nearest labelled object's above it, lowered for the middle
+// of a sentence; an object without any by its name.
+struct WordsCase {
+    const char* what;
+    HintKind kind;
+    const char* node;
+    const char* action;
+};
+
+const WordsCase words_cases[] = {
+    {"own label", HintKind::collect, "/shelf/jar", "Pick up the jar of screws"},
+    {"label above", HintKind::open_door, "/cupboard/handle", "Open the cupboard"},
+    {"short form kept", HintKind::look, "/tv", "Look closely at the TV set"},
+    {"no label anywhere", HintKind::collect, "/mirror", "Pick up the mirror"},
+    {"one capital letter", HintKind::open_door, "/x", "Open the x"},
+};
+
+void PrintTo(const WordsCase& c, std::ostream* os) { *os << c.what; }
+
+class HintWords : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(HintWords, AnObjectGoesByItsLabel) {
+    auto root = std::make_shared<GameObject>("Canvas");
+    root->add_child("shelf").add_child("jar").set_label("Jar of screws");
+    GameObject& cupboard = root->add_child("cupboard");
+    cupboard.set_label("Cupboard");
+    cupboard.add_child("handle");
+    root->add_child("tv").set_label("TV set");
+    root->add_child("mirror");
+    root->add_child("x").set_label("X");
+    auto& guide = root->add_child("Hint").add<scene::Hint_Guide>();  // words need no started game
+    HintAction action;
+    action.kind = GetParam().kind;
+    action.node = root->find(GetParam().node);
+    action.room = 1;
+    ASSERT_TRUE(action.node);
+    EXPECT_EQ(guide.steps(action)[2], GetParam().action);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HintWords, ::testing::ValuesIn(words_cases), testing_support::case_name<WordsCase>);
 
 // The side menu's button on the shipped game, by pixel presses: the three steps, their prices,
 // the refusal when coins are short, and the pulse that ends where it started.
