@@ -128,13 +128,13 @@ void HitScript::set_up_multi() {
                                    : prefix + "..Panel...Missing..");
             continue;
         }
-        if (Global::hit_arr[number]) {
-            show_sprite(gap, true);
+        const bool filled = Global::hit_arr[number];
+        show_sprite(gap, filled);
+        if (filled) ++placed;
+        if (filled && !gaps_stay_open()) {
             enable_collider(gap, false);
-            ++placed;
             continue;
         }
-        show_sprite(gap, false);
         if (!gap->get<platform::BoxCollider>()) {
             auto& box = gap->add<platform::BoxCollider>();
             box.size = {gap_side, gap_side};
@@ -154,7 +154,13 @@ void HitScript::set_up_multi() {
 void HitScript::show_completed() {
     core::set_active(game_object().find_child("object"), true);
     enable_own_collider(false);
+    close_gaps();
     hide_show();
+}
+
+void HitScript::close_gaps() {
+    if (single_hit()) return;
+    for (const int number : hit_arr) enable_collider(child_named(panel(), number), false);
 }
 
 // ---- the drop rules --------------------------------------------------------------------------------
@@ -218,11 +224,12 @@ void HitScript::take_multi(GameObject& hit_node, int number, Drop& result) {
     Global::hit_arr.set(gap_number, true);
     if (GameObject* gap = child_named(panel(), gap_number)) {
         show_sprite(gap, true);
-        enable_collider(gap, false);
+        enable_collider(gap, gaps_stay_open());
         if (Hit_move_type != MyEnum::None) hit_obj_anim(gap, Hit_move_type);
     }
     if (!Global::condition_check(hit_arr.front(), int(hit_arr.size()))) return;
     result.hit_complete = true;
+    close_gaps();
     mark_hint();
     finish_panel(multi_delay, false);
     play(global.get(), open_sound);

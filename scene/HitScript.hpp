@@ -119,6 +119,9 @@ public:
     void hit_obj_anim(GameObject* hit_obj, MyEnum move_type);
 
     bool single_hit() const { return hit_arr.size() == 1; }
+    // A filled gap keeps taking drops on a board of hit type 2, where any gap sends an object to
+    // its own: the whole board stays a drop target until it is complete.
+    bool gaps_stay_open() const { return Hit_Type == 2; }
     // Whether the panel carries an animation (played on completion).
     bool panel_animates() const;
 
@@ -132,6 +135,8 @@ private:
     void set_up_single();
     void set_up_multi();
     void show_completed();
+    // A complete board's gaps take no more drops.
+    void close_gaps();
     void take_single(int number, Drop& result);
     void take_multi(GameObject& hit_node, int number, Drop& result);
     void take_key(int number, platform::Component& dragged, Drop& result);

@@ -96,7 +96,8 @@ TEST_P(MultiHitDrop, FillsTheGapItsHitTypeNames) {
     for (int gap : {10, 11, 12}) {
         const std::string path = picture_path("board5", gap);
         EXPECT_EQ(sprite_on(run, path), gap == c.filled) << path;
-        EXPECT_EQ(collider_on(run, path), gap != c.filled) << path;
+        // A filled gap of a type 2 board keeps taking drops (for the other objects' gaps).
+        EXPECT_EQ(collider_on(run, path), gap != c.filled || c.hit_type == 2) << path;
     }
     EXPECT_EQ(Global::inv_arr, taken ? holding({}) : holding({c.object}));
     EXPECT_EQ(Global::progress_count, taken ? 1 : 0);
@@ -116,6 +117,40 @@ INSTANTIATE_TEST_SUITE_P(
                       MultiCase{"a number above the range is refused", 2, 13, 12, -1},
                       MultiCase{"a number below the range is refused", 2, 9, 10, -1}),
     case_name<MultiCase>);
+
+// Released over a gap already filled: a type 2 board sends the object to its own gap.
+struct FilledGapCase {
+    const char* what;
+    int hit_type;
+    int first;        // dropped first, on its own gap
+    int then;         // then dropped on that filled gap
+    int then_filled;  // the flag that sets; -1: refused
+};
+
+class OverAFilledGap : public ::testing::TestWithParam<FilledGapCase> {};
+
+TEST_P(OverAFilledGap, GoesWhereTheHitTypeSends) {
+    const FilledGapCase& c = GetParam();
+    TempDir dir;
+    GameRun run(dir.path());
+    testing_support::start_drop(run, testing_support::build_drop_scene({multi_board(c.hit_type)}),
+                                holding({c.first, c.then}));
+    testing_support::drag_object_onto(run, c.first, picture_path("board5", c.first));
+    ASSERT_TRUE(Global::hit_arr[c.first]);
+
+    testing_support::drag_object_onto(run, c.then, picture_path("board5", c.first));
+
+    for (int flag = 10; flag <= 13; ++flag)
+        EXPECT_EQ(Global::hit_arr[flag], flag == c.first || flag == c.then_filled) << "hit_arr " << flag;
+    if (c.then_filled >= 0) EXPECT_TRUE(sprite_on(run, picture_path("board5", c.then_filled)));
+    EXPECT_EQ(Global::inv_arr, c.then_filled >= 0 ? holding({}) : holding({c.then}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverAFilledGap,
+    ::testing::Values(FilledGapCase{"type 2 fills the object's own gap", 2, 11, 12, 12},
+                      FilledGapCase{"type 2 refuses a number outside the range", 2, 11, 13, -1}),
+    case_name<FilledGapCase>);
 
 // ---- completing a board ---------------------------------------------------------------------------
 
@@ -351,7 +386,7 @@ TEST(Restart, BoardsRebuildTheirLookFromTheSavedFlags) {
     EXPECT_FALSE(run.active("/Bg1/board5/object"));
     EXPECT_FALSE(collider_on(run, "/Bg1/board5"));
     EXPECT_TRUE(sprite_on(run, picture_path("board5", 10)));
-    EXPECT_FALSE(collider_on(run, picture_path("board5", 10)));
+    EXPECT_TRUE(collider_on(run, picture_path("board5", 10))) << "a filled gap of a type 2 board takes drops";
     for (int open : {11, 12}) {
         GameObject& gap = run.at(picture_path("board5", open));
         EXPECT_FALSE(gap.get<platform::Sprite>()->enabled()) << open;
