@@ -222,12 +222,21 @@ bool read_script(const std::string& path, std::vector<std::string>& lines, std::
         error = "script " + read.error;
         return false;
     }
-    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+    return split_script(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), path,
+                        lines, error);
+}
+
+bool split_script(std::string_view text, const std::string& name, std::vector<std::string>& lines,
+                  std::string& error) {
+    if (text.size() > max_script_bytes) {
+        error = "script " + name + ": over the limit of " + std::to_string(max_script_bytes) + " bytes";
+        return false;
+    }
     for (size_t start = 0, number = 1; start < text.size(); ++number) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         if (end - start > max_script_line) {
-            error = path + ":" + std::to_string(number) + ": a line of " + std::to_string(end - start) +
+            error = name + ":" + std::to_string(number) + ": a line of " + std::to_string(end - start) +
                     " bytes, over the limit of " + std::to_string(max_script_line);
             return false;
         }

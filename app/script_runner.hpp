@@ -21,6 +21,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/world.hpp"
@@ -76,5 +77,8 @@ inline constexpr size_t max_script_line = 4096;
 // Reads a script file into lines; false with the reason when it is not a regular file within the
 // bounds above or cannot be read.
 bool read_script(const std::string& path, std::vector<std::string>& lines, std::string& error);
+// The same bounds on a script given as text (`name` names it in the error).
+bool split_script(std::string_view text, const std::string& name, std::vector<std::string>& lines,
+                  std::string& error);
 
 }  // namespace app

@@ -4,10 +4,13 @@
 // animation frames, with game steps on the fixed clock.
 #include <emscripten/emscripten.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/frame_pacer.hpp"
 #include "app/options.hpp"
@@ -15,6 +18,7 @@
 #include "app/session.hpp"
 #include "platform/draw_list.hpp"
 #include "platform/gui.hpp"
+#include "platform/image.hpp"
 #include "platform/log.hpp"
 #include "platform/web/canvas_backend.hpp"
 #include "platform/web/js_calls.hpp"
@@ -48,6 +52,13 @@ struct WebGame {
 Options page_options;
 WebGame* game = nullptr;  // lives until the page goes
 
+void draw() {
+    game->canvas.fit_canvas();
+    platform::build_draw_list(game->session.world(), game->list, game->canvas.letterbox().scale);
+    platform::gui::append_overlay(game->session.world(), game->list);
+    game->canvas.draw(game->list);
+}
+
 void frame() {
     const double now = emscripten_get_now();
     if (!game->page_paused) {
@@ -55,10 +66,7 @@ void frame() {
             game->session.step(float(FramePacer::step));
     }
     game->last_ms = now;
-    game->canvas.fit_canvas();
-    platform::build_draw_list(game->session.world(), game->list, game->canvas.letterbox().scale);
-    platform::gui::append_overlay(game->session.world(), game->list);
-    game->canvas.draw(game->list);
+    draw();
     if (!game->ready) {
         game->ready = true;
         escape_js_ready();
@@ -158,6 +166,63 @@ EMSCRIPTEN_KEEPALIVE void escape_page_pause(int paused) {
 
 // The game's clock in seconds (unscaled), for the page's scripts.
 EMSCRIPTEN_KEEPALIVE double escape_time() { return app::game ? app::game->session.world().unscaled_time() : 0; }
+
+// Plays a headless script's lines on the running game, every frame stepped and drawn, all at
+// once (the page waits meanwhile): a whole game played in the browser for its measurements.
+// Returns the exit code as the headless run gives it on the first line, then what the script
+// printed (or the reason it stopped); the text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* escape_play_script(const char* text) {
+    static std::string result;
+    std::vector<std::string> lines;
+    std::string error;
+    if (!app::game || !app::game->ready) {
+        result = "2\nthe game has not started";
+    } else if (!app::split_script(text ? text : "", "script", lines, error)) {
+        result = "2\n" + error;
+    } else {
+        app::Session& session = app::game->session;
+        app::ScriptHooks hooks;
+        hooks.step = [&] {
+            session.step(app::ScriptRunner::frame);
+            app::draw();
+        };
+        hooks.screenshot = [](const std::string&) { return false; };
+        hooks.state = [&] { return session.state_line(); };
+        hooks.requests_in_flight = [&] { return session.http().busy(); };
+        hooks.wait_for_requests = [] {};
+        std::ostringstream out;
+        app::ScriptRunner runner(session.world(), hooks, out);
+        const bool passed = runner.run(lines, "script");
+        result = (passed ? "0\n" : "1\n" + runner.error() + "\n") + out.str();
+        app::game->last_ms = emscripten_get_now();
+    }
+    return result.c_str();
+}
+
+// Decodes every picture of the content folder once with the game's own decoder, on this
+// thread, and forgets it: what decoding here costs against the browser's decoder (the page's
+// measurement). One JSON line: {"pictures": N, "pixels": N, "ms": MS}.
+EMSCRIPTEN_KEEPALIVE const char* escape_decode_pictures() {
+    static std::string result;
+    namespace fs = std::filesystem;
+    size_t pictures = 0, pixels = 0;
+    const double t0 = emscripten_get_now();
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(app::content_dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->path().extension() != ".png") continue;
+        if (auto image = platform::load_png(it->path())) {
+            ++pictures;
+            pixels += size_t(image->width) * size_t(image->height);
+        }
+    }
+    result = "{\"pictures\": " + std::to_string(pictures) + ", \"pixels\": " + std::to_string(pixels) +
+             ", \"ms\": " + std::to_string(emscripten_get_now() - t0) + "}";
+    return result.c_str();
+}
+
+// The size of the module's memory in bytes (it grows and never shrinks: the peak so far).
+EMSCRIPTEN_KEEPALIVE double escape_memory_bytes() { return double(__builtin_wasm_memory_size(0)) * 65536.0; }
 
 // The state line; the text stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* escape_state() {

@@ -8,8 +8,15 @@
 // first load and the reload; the first load's bytes by kind of file; and, on loopback, when the
 // page's steps ended: the code and the content arrived, the module ran main ("escape:runtime"),
 // the content was in the file system ("escape:content"), the title was drawn ("escape:ready").
+// Then it plays the solving walkthrough (content/walkthrough/play.txt) in the page, every frame
+// stepped and drawn (escapeGame.play), once every pack is in, and prints the size of the game's
+// WebAssembly memory before and after (it never shrinks, so after is the most it used).
+// Last, where pictures decode fastest: every content picture of the packs decoded by the game's
+// own WebAssembly decoder on the page's thread, against the browser's decoder (createImageBitmap)
+// in a worker, one picture after the other and all at once.
 // playwright-core comes from tests/web/node_modules (npm ci there), or $PLAYWRIGHT_CORE.
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 import readline from 'node:readline';
 import { createRequire } from 'node:module';
@@ -119,7 +126,78 @@ try {
       if (xs.length) console.log(`    ${step.padEnd(36)} ${median(xs).toFixed(0).padStart(6)}   (${xs.map((x) => x.toFixed(0)).join(', ')})`);
     }
   }
+  await walkthroughMemory(browser, address);
+  await decodePlaces(browser, address);
 } finally {
   await browser.close();
   server.kill();
+}
+
+// A fresh profile's page with the game ready and every pack in.
+async function openLanded(browser, address) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  await page.goto(new URL('index.html', address).href);
+  await page.waitForFunction(() => window.escapeGame !== undefined);
+  await page.evaluate(() => window.escapeGame.ready);
+  await page.evaluate(() => window.escapeGame.landed());
+  return { context, page };
+}
+
+async function walkthroughMemory(browser, address) {
+  // The more-games lines are left out: the web's side menu differs there (the script is the android one).
+  const script = fs.readFileSync(path.join(here, '../content/walkthrough/play.txt'), 'utf8')
+    .split('\n').filter((line) => !line.includes('More_Games')).join('\n');
+  const { context, page } = await openLanded(browser, address);
+  const mib = (n) => `${(n / 1048576).toFixed(1)} MiB`;
+  const before = await page.evaluate(() => window.escapeGame.memory());
+  const t0 = Date.now();
+  const played = await page.evaluate((text) => window.escapeGame.play(text), script);
+  const after = await page.evaluate(() => window.escapeGame.memory());
+  const end = JSON.parse(await page.evaluate(() => window.escapeGame.state()));
+  await context.close();
+  console.log(`solving walkthrough in the page (${((Date.now() - t0) / 1000).toFixed(1)} s):`);
+  if (played.code !== 0) console.log(`  it stopped (exit ${played.code}): ${played.output.split('\n')[0]}`);
+  else console.log(`  played to the end: ${end.code_arr?.length ?? 0} puzzles solved`);
+  console.log(`  WebAssembly memory: ${mib(before)} with the title up and every pack in, ${mib(after)} after the walkthrough`);
+}
+
+// In the page: the pictures of every pack decoded by createImageBitmap in a worker.
+async function browserDecoding() {
+  const manifest = await (await fetch('manifest.json')).json();
+  const pictures = [];
+  for (const pack of manifest.content.packs) {
+    const all = await (await fetch(manifest.files[pack.file].url)).arrayBuffer();
+    let end = 0;
+    for (const [file, size] of pack.parts) {
+      if (file.endsWith('.png')) pictures.push(new Blob([new Uint8Array(all, end, size)], { type: 'image/png' }));
+      end += size;
+    }
+  }
+  const worker = new Worker(URL.createObjectURL(new Blob([`
+    onmessage = async ({ data }) => {
+      let t0 = performance.now();
+      for (const blob of data) (await createImageBitmap(blob)).close();
+      const oneByOne = performance.now() - t0;
+      t0 = performance.now();
+      (await Promise.all(data.map((blob) => createImageBitmap(blob)))).forEach((b) => b.close());
+      postMessage({ pictures: data.length, oneByOne, allAtOnce: performance.now() - t0 });
+    };`], { type: 'text/javascript' })));
+  const result = await new Promise((done) => {
+    worker.onmessage = ({ data }) => done(data);
+    worker.postMessage(pictures);
+  });
+  worker.terminate();
+  return result;
+}
+
+async function decodePlaces(browser, address) {
+  const { context, page } = await openLanded(browser, address);
+  const wasm = await page.evaluate(() => window.escapeGame.decodeAll());
+  const browserSide = await page.evaluate(browserDecoding);
+  await context.close();
+  console.log(`decoding every content picture (${wasm.pictures}, ${(wasm.pixels / 1e6).toFixed(1)} Mpixel):`);
+  console.log(`  WebAssembly decoder, on the page's thread:  ${wasm.ms.toFixed(0)} ms`);
+  console.log(`  browser decoder in a worker, one by one:    ${browserSide.oneByOne.toFixed(0)} ms (${browserSide.pictures} pictures)`);
+  console.log(`  browser decoder in a worker, all at once:   ${browserSide.allAtOnce.toFixed(0)} ms`);
 }

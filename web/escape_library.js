@@ -469,6 +469,7 @@ var EscapeLibrary = {
     // their sounds are there at once and play once their pack has brought and decoded them.
     var standIn = Uint8Array.from(atob("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=="),
                                   function(c) { return c.charCodeAt(0); });
+    var landed = [];
     var streamLater = (Module["later"] || Promise.resolve([])).then(function(packs) {
       packs.forEach(function(pack) {
         var arrived = pack.files.then(function(files) {
@@ -490,9 +491,11 @@ var EscapeLibrary = {
           }));
           FS.writeFile(content + "/" + wav, escape.soundStub());
         });
-        arrived.then(function() { pack.paths.forEach(function(path) { escape.pending.delete(path); }); });
+        landed.push(arrived.then(function() { pack.paths.forEach(function(path) { escape.pending.delete(path); }); }));
       });
     });
+    // Every pack in the files (or given up on).
+    Module["landed"] = streamLater.then(function() { return Promise.all(landed); });
     Promise.all([loadSaves, loadContent, streamLater])
       .then(function() {
         var flushNow = function() { escape.flush(); };

@@ -1,6 +1,7 @@
 // The page shell around the game: fetches the code and the content (streamed in packs), starts
 // the module on the canvas once the first pack is in, forwards pointer and key events, and
-// offers the game to the page as window.escapeGame = { ready, call, state }.
+// offers the game to the page as window.escapeGame = { ready, call, state, time, landed, play,
+// decodeAll, memory }.
 (function () {
   "use strict";
   var canvas = document.getElementById("game");
@@ -287,6 +288,27 @@
     // The game's state as one JSON line, as the headless `state` command prints it.
     state: function () {
       return started ? module.UTF8ToString(module._escape_state()) : "{}";
+    },
+    // Resolves once every content pack is in (or was given up on).
+    landed: function () {
+      return ready.then(function () { return module.landed; });
+    },
+    // Plays a headless script's text on the game at once, frame by frame (the page waits
+    // meanwhile): {code, output} as the headless run's exit code and what it printed.
+    play: function (text) {
+      if (!started) return {code: 2, output: "the game has not started"};
+      var result = module.ccall("escape_play_script", "string", ["string"], [String(text)]);
+      var end = result.indexOf("\n");
+      return {code: Number(result.slice(0, end)), output: result.slice(end + 1)};
+    },
+    // Every content picture decoded once by the game's own decoder (on the page's thread), for
+    // measurements: {pictures, pixels, ms}.
+    decodeAll: function () {
+      return started ? JSON.parse(module.ccall("escape_decode_pictures", "string", [], [])) : null;
+    },
+    // Bytes of the game's WebAssembly memory now (it never shrinks: the most it has used).
+    memory: function () {
+      return started ? module._escape_memory_bytes() : 0;
     },
   };
 

@@ -142,3 +142,26 @@ test('a page brought back from the history cache goes on', () => withGame(async 
   await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true })));
   assert.equal(await clockRuns(page), true, 'goes on when shown');
 }));
+
+// What the measurements play the whole game with: a headless script's lines on the page's game,
+// frame by frame, with the exit code and output of a headless run.
+test('a headless script plays on the page: waits move the game clock, expect lines pass and fail, bad scripts are refused', () => withGame(async ({ page }) => {
+  await page.evaluate(() => window.escapeGame.landed());
+  const cases = [
+    { script: 'wait 2\nexpect /Title active\nstate', code: 0, output: /^\{.*"current_bg"/m, seconds: 2 },
+    { script: 'wait 0.5\nexpect /Title inactive\nwait 30', code: 1, output: /^script:2: .*\/Title/, seconds: 0.5 },
+    { script: 'click /Title/No_Such_Button', code: 1, output: /No_Such_Button/, seconds: 0 },
+    { script: `wait ${'1'.repeat(5000)}`, code: 2, output: /over the limit of 4096/, seconds: 0 },
+  ];
+  for (const c of cases) {
+    const t0 = await page.evaluate(() => window.escapeGame.time());
+    const played = await page.evaluate((text) => window.escapeGame.play(text), c.script);
+    const t1 = await page.evaluate(() => window.escapeGame.time());
+    assert.equal(played.code, c.code, `${c.script.slice(0, 40)}: ${played.output}`);
+    assert.match(played.output, c.output);
+    // The page's own frames run on between the calls: at least the script's waits, and never
+    // the wait after a failed line.
+    assert.ok(t1 - t0 >= c.seconds - 0.02 && t1 - t0 < c.seconds + 10, `${c.script.slice(0, 40)}: ${t1 - t0} s`);
+  }
+  assert.ok(await page.evaluate(() => window.escapeGame.memory()) >= 16 * 1048576);
+}));
