@@ -8,6 +8,7 @@
 #include "core/state_json.hpp"
 #include "platform/draw_list.hpp"
 #include "platform/gui.hpp"
+#include "platform/json_line.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
 #include "platform/scene_loader.hpp"
@@ -54,9 +55,10 @@ bool Session::open(std::string& error) {
     app_->seed(options_.seed);
     // Without a system clipboard, a copy is an outward effect that the run's output shows.
     if (!app_->copy_hook && host_.output())
-        app_->copy_hook = [out = host_.output()](const std::string& text) {
-            *out << nlohmann::json{{"clipboard", text}}.dump() << "\n";
-        };
+        app_->copy_hook = [out = host_.output()](const std::string& text) { platform::write_json_line(out, {{"clipboard", text}}); };
+    // What the game plays, opens and vibrates shows in the run's output beside the host calls.
+    app_->set_effect_output(host_.output());
+    audio_->set_effect_output(host_.output());
     if (!app_->capture_hook) app_->capture_hook = [this](const std::string& path) { return write_screenshot(path); };
 
     if (options_.save_dir) {

@@ -30,7 +30,8 @@ void reset_all_class_state();
 
 class Session {
 public:
-    // `events` receives the JSON lines of host calls (headless prints them on stdout).
+    // `events` receives the JSON lines of host calls, ad requests and outward effects (sounds,
+    // addresses opened, vibrations); headless prints them on stdout.
     Session(const Options& options, std::unique_ptr<platform::AudioDevice> audio,
             std::unique_ptr<platform::UrlOpener> opener, std::ostream* events);
     ~Session();

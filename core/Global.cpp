@@ -298,7 +298,18 @@ void Global::game_pause_status(int pause_val) {
 }
 
 void Global::exit_function() {
-    if (platform::AppServices* app = world()->services().app) app->quit();
+    platform::AppServices* app = world()->services().app;
+    if (!app) {
+        platform::log::error("Global: no app services to quit");
+        return;
+    }
+    if (app->can_quit()) {
+        app->quit();
+        return;
+    }
+    // A page cannot close itself: leaving goes to the title instead, the game saved for Resume.
+    SaveGame();
+    app->restart();
 }
 
 void Global::testing_disable() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/json_line.hpp"
+
 namespace platform {
 
 namespace {
@@ -104,10 +106,7 @@ void AdSimulation::run_due() {
     queue_.run_due(now());
 }
 
-void AdSimulation::print(nlohmann::ordered_json line) const {
-    if (!out_) return;
-    *out_ << line.dump() << "\n" << std::flush;
-}
+void AdSimulation::print(nlohmann::ordered_json line) const { write_json_line(out_, line); }
 
 void AdSimulation::put_on_screen(std::string label, const void* owner, std::function<void()> finish) {
     screen_.begin({network_, std::move(label)}, now() + show_seconds, owner, std::move(finish));

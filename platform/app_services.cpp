@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "platform/json_line.hpp"
 #include "platform/log.hpp"
 #include "platform/settings.hpp"
 
@@ -78,8 +79,10 @@ AppServices::AppServices(const Settings& settings, std::unique_ptr<UrlOpener> op
 bool AppServices::open_url(const std::string& url) {
     if (std::string_view why = refusal(url); !why.empty()) {
         log::error("open_url: refused '" + url + "': " + std::string(why));
+        write_json_line(effects_, {{"open_refused", url}, {"reason", why}});
         return false;
     }
+    write_json_line(effects_, {{"open", url}});
     return opener_->open(url);
 }
 
@@ -96,6 +99,7 @@ void AppServices::quit() {
 void AppServices::vibrate() {
     ++vibrations_;
     log::trace("vibrate");
+    write_json_line(effects_, {{"vibrate", "once"}});
 }
 
 int AppServices::random_int(int min, int max_exclusive) {

@@ -5,6 +5,7 @@
 // (platform, screen size, the capture and sprite hooks) and reads the quit flag each frame.
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <random>
@@ -86,11 +87,18 @@ public:
     ScreenSize screen_size() const { return screen_; }
     void set_screen_size(ScreenSize size) { screen_ = size; }
 
+    // Where the outward effects are printed as JSON lines, in order with the host calls: every
+    // address handed to the opener ({"open": URL}) or refused ({"open_refused": URL, "reason": WHY})
+    // and every vibration ({"vibrate": "once"}). Null (the default): nowhere.
+    void set_effect_output(std::ostream* out) { effects_ = out; }
+
     // Refuses (logs an error, returns false) an address that is empty, holds a control character
     // or has a scheme other than http, https or market: addresses may come from the remote sheet,
     // and a bare path or file: address would make the desktop open a local file.
     bool open_url(const std::string& url);
 
+    // A web page cannot close itself; every other platform quits.
+    bool can_quit() const { return platform_ != RunningPlatform::web; }
     void quit();
     bool quit_requested() const { return quit_requested_; }
     // The game starts again from its scene, as a new launch would (the front-end reloads it after
@@ -137,6 +145,7 @@ private:
     std::string package_identifier_;
     ScreenSize screen_;
     std::unique_ptr<UrlOpener> opener_;
+    std::ostream* effects_ = nullptr;
     bool quit_requested_ = false;
     bool restart_requested_ = false;
     Cursor cursor_;

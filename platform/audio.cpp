@@ -7,6 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/json_line.hpp"
+
 
 namespace platform {
 
@@ -151,8 +153,15 @@ SoundPlayer::SoundPlayer(AudioDevice& device, size_t slot, std::string name)
 
 SoundPlayer::~SoundPlayer() { device_.release_player(slot_); }
 
-void SoundPlayer::play() { device_.start(slot_, *this); }
-void SoundPlayer::stop() { device_.stop(slot_, *this); }
+void SoundPlayer::play() {
+    write_json_line(device_.effects_, {{"sound", "play"}, {"name", name_}, {"loop", loop}});
+    device_.start(slot_, *this);
+}
+
+void SoundPlayer::stop() {
+    write_json_line(device_.effects_, {{"sound", "stop"}, {"name", name_}});
+    device_.stop(slot_, *this);
+}
 bool SoundPlayer::is_playing() const { return device_.playing(slot_); }
 
 std::unique_ptr<SoundPlayer> AudioDevice::create_player(std::string name) {

@@ -4,6 +4,7 @@
 // SdlAudioDevice, the web build a WebAudioDevice, headless runs and tests a RecordingAudioDevice.
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <span>
 #include <string>
@@ -88,6 +89,11 @@ public:
 
     std::unique_ptr<SoundPlayer> create_player(std::string name);
 
+    // Where each play() and stop() the game asks of a player is printed as a JSON line, in order
+    // with the host calls ({"sound": "play", "name": N, "loop": B}, {"sound": "stop", "name": N}).
+    // Null (the default): nowhere.
+    void set_effect_output(std::ostream* out) { effects_ = out; }
+
     // The global pause: while set nothing is heard and playing sounds hold their place.
     virtual void set_paused(bool paused) = 0;
     virtual bool paused() const = 0;
@@ -105,6 +111,7 @@ private:
     void release_player(size_t slot);
 
     std::vector<bool> slot_used_;
+    std::ostream* effects_ = nullptr;
 };
 
 // Plays through SDL's default output with the mixer above (sdl_audio_device.cpp, desktop builds

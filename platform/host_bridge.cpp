@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_line.hpp"
+
 namespace platform {
 
 std::string js_string_literal(const std::string& text) {
@@ -43,10 +45,7 @@ size_t RecordingHost::count(const std::string& name) const {
 }
 
 void RecordingHost::record(HostCall call) {
-    if (out_) {
-        nlohmann::ordered_json line = {{"host", call.name}, {"args", call.args}};
-        *out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n" << std::flush;
-    }
+    write_json_line(out_, {{"host", call.name}, {"args", call.args}});
     calls_.push_back(std::move(call));
     if (on_call) on_call(calls_.back());
 }
