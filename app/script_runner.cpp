@@ -134,6 +134,16 @@ bool ScriptRunner::run_line(const std::string& raw) {
         if (!args(0, 0)) return fail("release takes nothing");
         in.pointer_released(in.pointer_position());
         hooks_.step();
+    } else if (cmd == "flick") {
+        Vec2 a, b;
+        if (!args(2, 2)) return fail("flick takes PATH PATH");
+        if (!target_point(w[1], a) || !target_point(w[2], b)) return false;
+        // All before one step, as a fast hand on a touch screen gives them; the game takes them
+        // in the steps that follow (press, move, release).
+        in.pointer_pressed(a);
+        in.pointer_moved(b);
+        in.pointer_released(b);
+        for (int i = 0; i < 3; ++i) hooks_.step();
     } else if (cmd == "drag") {
         Vec2 a, b;
         if (!args(2, 2)) return fail("drag takes PATH PATH");

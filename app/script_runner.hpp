@@ -7,6 +7,8 @@
 //   click PATH              press and release at the centre of the object's collider (or rect)
 //   press PATH | release | move PATH
 //   drag PATH PATH          press on the first, move in steps to the second, release
+//   flick PATH PATH         press on the first, move to the second and release there, all queued
+//                           before one step; three steps follow
 //   key NAME                Escape, Left, Right, Up, Down: down for one frame
 //   hold NAME SECONDS       held for that long
 //   call PATH METHOD [ARG]  a call by name, as the web page host makes it

@@ -14,25 +14,47 @@ bool parse_key(const char* name, Key& out) {
     return false;
 }
 
-void Input::pointer_pressed(Vec2 p) {
-    pointer_ = p;
-    queued_down_ = true;
+void Input::pointer_moved(Vec2 p) {
+    // Only where a run of moves ends matters.
+    if (!pointer_queue_.empty() && pointer_queue_.back().change == PointerChange::move)
+        pointer_queue_.back().at = p;
+    else
+        pointer_queue_.push_back({PointerChange::move, p});
 }
 
-void Input::pointer_released(Vec2 p) {
-    pointer_ = p;
-    queued_up_ = true;
-}
+void Input::pointer_pressed(Vec2 p) { pointer_queue_.push_back({PointerChange::press, p}); }
+void Input::pointer_released(Vec2 p) { pointer_queue_.push_back({PointerChange::release, p}); }
 
 void Input::key_pressed(Key k) { key_queued_[int(k)] = true; }
 void Input::key_released(Key k) { key_release_queued_[int(k)] = true; }
 
+void Input::latch_pointer() {
+    down_ = up_ = false;
+    bool dragged = false, released = false;  // dragged: moved while held from an earlier step
+    while (!pointer_queue_.empty()) {
+        const PointerEvent& e = pointer_queue_.front();
+        const bool changed = down_ || released;
+        if (e.change == PointerChange::move) {
+            if (changed) break;
+            dragged = dragged || (held_ && e.at != pointer_);
+        } else if (e.change == PointerChange::press) {
+            if (changed) break;
+            down_ = true;
+        } else {
+            if (released || dragged || (down_ && e.at != pointer_)) break;
+            released = true;
+        }
+        pointer_ = e.at;
+        pointer_queue_.pop_front();
+    }
+    // A release without a press before it is no release; a press and its release within one
+    // step still count as both, and the button ends up released.
+    up_ = released && (held_ || down_);
+    held_ = !released && (held_ || down_);
+}
+
 void Input::latch() {
-    down_ = queued_down_;
-    up_ = queued_up_ && (held_ || queued_down_);
-    // A press and release within one step still count as both; the button ends up released.
-    held_ = queued_up_ ? false : (held_ || queued_down_);
-    queued_down_ = queued_up_ = false;
+    latch_pointer();
     for (int i = 0; i < key_count; ++i) {
         // As with the button, a press and release within one step is a press that ends released.
         key_down_[i] = key_queued_[i] && !key_held_[i];

@@ -2,7 +2,14 @@
 // Pointer and key state. Front-ends queue events as they arrive (positions in the game's screen
 // pixels, y down); the world latches them once per step, so "down this frame" means "went down
 // since the previous step".
+//
+// Pointer events keep their own positions and are taken in order. A step takes them up to its
+// first button change, so a press is hit-tested where it happened even when a move follows it
+// before the step (a fast drag or swipe): the move waits for the next step. A press and a release
+// at one position still fall in one step (a click within a frame); a release after a drag's move
+// in the same step waits too, so the drop sees what the drag reached.
 #include <array>
+#include <deque>
 
 #include "platform/math.hpp"
 
@@ -16,7 +23,7 @@ bool parse_key(const char* name, Key& out);
 class Input {
 public:
     // Fed by front-ends between steps.
-    void pointer_moved(Vec2 screen_px) { pointer_ = screen_px; }
+    void pointer_moved(Vec2 screen_px);
     void pointer_pressed(Vec2 screen_px);
     void pointer_released(Vec2 screen_px);
     void key_pressed(Key k);
@@ -34,9 +41,16 @@ public:
     void latch();
 
 private:
+    enum class PointerChange { move, press, release };
+    struct PointerEvent {
+        PointerChange change;
+        Vec2 at;
+    };
+    void latch_pointer();
+
     Vec2 pointer_{};
     bool held_ = false, down_ = false, up_ = false;
-    bool queued_down_ = false, queued_up_ = false;
+    std::deque<PointerEvent> pointer_queue_;
     std::array<bool, key_count> key_held_{}, key_down_{}, key_queued_{}, key_release_queued_{};
 };
 

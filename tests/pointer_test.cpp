@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/collider.hpp"
 #include "platform/registry.hpp"
 #include "platform/renderer.hpp"
 #include "platform/world.hpp"
+#include "support/case_name.hpp"
 
 using namespace platform;
 
@@ -172,5 +174,72 @@ TEST_F(PointerTest, OverlapEndsWhenTheTargetGoesAway) {
     EXPECT_EQ(g_events.back(), "item:end t");
     (void)item;
 }
+
+
+// Pointer events that all arrive before one step (a fast hand, a touch screen, a slow frame) are
+// taken in order, each where it happened: a step ends at its first button change, except that a
+// press and its release at one place make one click.
+struct QueuedCase {
+    const char* what;
+    friend void PrintTo(const QueuedCase& c, std::ostream* os) { *os << c.what; }
+    enum Kind { move, press, release };
+    std::vector<std::pair<Kind, Vec2>> events;         // all delivered before the first step
+    std::vector<std::vector<std::string>> per_step;    // what each following step delivers
+};
+
+constexpr Vec2 on_a{-200, 0}, on_b{200, 0}, on_none{0, 250};
+
+const QueuedCase queued_cases[] = {
+    {"press then move: the press is where it happened",
+     {{QueuedCase::press, on_a}, {QueuedCase::move, on_b}},
+     {{"a:enter", "a:down"}, {"a:exit", "b:enter"}, {}}},
+    {"move then press: the press is where the pointer went",
+     {{QueuedCase::move, on_a}, {QueuedCase::press, on_b}},
+     {{"b:enter", "b:down"}, {}}},
+    {"a click within one step",
+     {{QueuedCase::move, on_a}, {QueuedCase::press, on_a}, {QueuedCase::release, on_a}},
+     {{"a:enter", "a:down", "a:up"}, {}}},
+    {"a swipe: press, move and release before one step",
+     {{QueuedCase::press, on_a}, {QueuedCase::move, on_b}, {QueuedCase::release, on_b}},
+     {{"a:enter", "a:down"}, {"a:exit", "b:enter"}, {"a:up"}, {}}},
+    {"press and release at two places: the release waits for its own step",
+     {{QueuedCase::press, on_a}, {QueuedCase::release, on_b}},
+     {{"a:enter", "a:down"}, {"a:exit", "b:enter", "a:up"}, {}}},
+    {"two clicks on two objects before one step",
+     {{QueuedCase::press, on_a}, {QueuedCase::release, on_a}, {QueuedCase::press, on_b}, {QueuedCase::release, on_b}},
+     {{"a:enter", "a:down", "a:up"}, {"a:exit", "b:enter", "b:down", "b:up"}, {}}},
+    {"a press on nothing, then a move onto an object",
+     {{QueuedCase::press, on_none}, {QueuedCase::move, on_a}, {QueuedCase::release, on_a}},
+     {{}, {"a:enter"}, {}, {}}},
+    {"a release without a press is no release",
+     {{QueuedCase::release, on_a}, {QueuedCase::move, on_b}},
+     {{"a:enter"}, {"a:exit", "b:enter"}}},
+    {"a run of moves ends where the last one does",
+     {{QueuedCase::move, on_a}, {QueuedCase::move, on_none}, {QueuedCase::move, on_b}, {QueuedCase::press, on_b}},
+     {{"b:enter", "b:down"}, {}}},
+};
+
+class QueuedPointerEvents : public PointerTest, public ::testing::WithParamInterface<QueuedCase> {};
+
+TEST_P(QueuedPointerEvents, AreDeliveredInOrderEachWhereItHappened) {
+    const QueuedCase& c = GetParam();
+    box("a", on_a, {100, 100});
+    box("b", on_b, {100, 100});
+    Input& in = world.input();
+    for (const auto& [kind, at] : c.events) {
+        const Vec2 px = screen(at);
+        if (kind == QueuedCase::move) in.pointer_moved(px);
+        if (kind == QueuedCase::press) in.pointer_pressed(px);
+        if (kind == QueuedCase::release) in.pointer_released(px);
+    }
+    for (size_t i = 0; i < c.per_step.size(); ++i) {
+        g_events.clear();
+        world.step(frame);
+        EXPECT_EQ(g_events, c.per_step[i]) << "step " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointer, QueuedPointerEvents, ::testing::ValuesIn(queued_cases),
+                         testing_support::case_name<QueuedCase>);
 
 }  // namespace

@@ -200,10 +200,10 @@ TEST(SwapMoveSwap, SlidesForPointTwoSecondsAndCommitsAtPointThree) {
     SwapMoveGame game;
     game.press_cell(5);
     EXPECT_EQ(game.order(5), rest_order(5) + 5);
-    game.run.world.input().pointer_moved(game.run.world.camera().world_to_screen(game.piece_object(12).world_position().xy()));
-    game.run.world.input().pointer_pressed(game.run.world.input().pointer_position());
+    const platform::Vec2 on_b12 = game.run.world.camera().world_to_screen(game.piece_object(12).world_position().xy());
+    game.run.world.input().pointer_pressed(on_b12);
     game.run.step();  // the press on b12: the swap starts in this frame
-    game.run.world.input().pointer_released(game.run.world.input().pointer_position());
+    game.run.world.input().pointer_released(on_b12);
     EXPECT_FALSE(game.puzzle().move);
     EXPECT_EQ(game.piece_object(5).local_scale.x, 1.0f) << "the pulse ends with the second choice";
     EXPECT_EQ(game.order(12), rest_order(5) + 5);
