@@ -1,6 +1,8 @@
 #include "platform/save_codec.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -101,6 +103,47 @@ constexpr int32_t items_id = list_id + 1;
 
 // ---- writer ----
 
+uint32_t load_u32(const uint8_t* at) {
+    uint32_t v;
+    std::memcpy(&v, at, 4);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    return v;
+}
+
+// A run of null elements as the reference serializer writes it (no bytes for none).
+struct NullRun {
+    uint8_t bytes[5] = {};
+    size_t size = 0;
+
+    explicit NullRun(size_t count) {
+        if (count == 1) {
+            bytes[size++] = rec_object_null;
+        } else if (count > 1 && count < 256) {
+            bytes[size++] = rec_object_null_multiple_256;
+            bytes[size++] = static_cast<uint8_t>(count);
+        } else if (count >= 256) {
+            bytes[size++] = rec_object_null_multiple;
+            for (int i = 0; i < 4; ++i) bytes[size++] = static_cast<uint8_t>(count >> (8 * i));
+        }
+    }
+};
+
+// Table bytes as 0 or 1, a byte other than 0 being true. Sixteen at a time, since this is most of
+// the work of reading a save (the vector type is a plain loop where the target has no SIMD).
+void copy_flags(const uint8_t* in, size_t n, std::vector<uint8_t>& table) {
+    using Lanes = uint8_t __attribute__((vector_size(16)));
+    table.resize(n);
+    uint8_t* out = table.data();
+    size_t i = 0;
+    for (; i + sizeof(Lanes) <= n; i += sizeof(Lanes)) {
+        Lanes v;
+        std::memcpy(&v, in + i, sizeof v);
+        Lanes flags = (v != 0) & 1;
+        std::memcpy(out + i, &flags, sizeof flags);
+    }
+    for (; i < n; ++i) out[i] = in[i] != 0;
+}
+
 class Writer {
 public:
     std::vector<uint8_t> out;
@@ -126,19 +169,11 @@ public:
         std::transform(table.begin(), table.end(), out.begin() + ptrdiff_t(at),
                        [](uint8_t b) { return uint8_t(b != 0); });
     }
-    // Null runs as the reference serializer writes them.
     void nulls(size_t count) {
-        if (count == 0) return;
-        if (count == 1) {
-            u8(rec_object_null);
-        } else if (count < 256) {
-            u8(rec_object_null_multiple_256);
-            u8(static_cast<uint8_t>(count));
-        } else {
-            u8(rec_object_null_multiple);
-            i32(static_cast<int32_t>(count));
-        }
+        NullRun run(count);
+        out.insert(out.end(), run.bytes, run.bytes + run.size);
     }
+    void part(const std::vector<uint8_t>& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 };
 
 // Capacity of a list grown by appends from empty: 4 at the first append, doubling when full.
@@ -147,6 +182,60 @@ size_t list_capacity(size_t size) {
     size_t capacity = 4;
     while (capacity < size) capacity *= 2;
     return capacity;
+}
+
+// The bytes of the writer's layout that hold no values of the record: from the header to the
+// root's member values, and the list's class record up to its _size.
+struct FixedParts {
+    std::vector<uint8_t> head, list;
+};
+
+const FixedParts& fixed_parts() {
+    static const FixedParts parts = [] {
+        FixedParts p;
+        Writer w;
+        w.u8(rec_header);
+        w.i32(root_id);
+        w.i32(-1);
+        w.i32(1);
+        w.i32(0);
+        w.u8(rec_binary_library);
+        w.i32(library_id);
+        w.text(library_name);
+        w.u8(rec_class_with_members_and_types);
+        w.i32(root_id);
+        w.text(save_class);
+        w.i32(static_cast<int32_t>(save_field_count));
+        for (const Field& f : save_fields) w.text(f.name);
+        for (const Field& f : save_fields) w.u8(f.type);
+        for (const Field& f : save_fields) {
+            if (f.type == bt_system_class)
+                w.text(list_class);
+            else
+                w.u8(f.primitive);
+        }
+        w.i32(library_id);
+        p.head = std::move(w.out);
+
+        w.out.clear();
+        w.u8(rec_system_class_with_members_and_types);
+        w.i32(list_id);
+        w.text(list_class);
+        w.i32(3);
+        w.text("_items");
+        w.text("_size");
+        w.text("_version");
+        w.u8(bt_object_array);
+        w.u8(bt_primitive);
+        w.u8(bt_primitive);
+        w.u8(prim_int32);
+        w.u8(prim_int32);
+        w.u8(rec_member_reference);
+        w.i32(items_id);
+        p.list = std::move(w.out);
+        return p;
+    }();
+    return parts;
 }
 
 // ---- reader ----
@@ -750,9 +839,7 @@ bool Extractor::table(const Value& v, const Field& f, std::vector<uint8_t>& out)
     if (o->length != f.table_size)
         return p_.fail(o->offset, std::string(f.name) + " has " + std::to_string(o->length) +
                                       " entries, expected " + std::to_string(f.table_size));
-    const uint8_t* data = p_.data(*o);
-    out.resize(o->length);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = data[i] != 0;
+    copy_flags(p_.data(*o), o->length, out);
     return true;
 }
 
@@ -843,6 +930,95 @@ bool Extractor::extract(SaveRecord& out) {
     return true;
 }
 
+// ---- the writer's own layout ----
+
+// Reads a stream laid out byte for byte as encode_save writes it (as the reference serializer
+// does too, so nearly every save), in one pass and taking each value from its place. Anything
+// else, valid or not, is left to the parser, which takes every layout and names what is wrong:
+// this reader accepts only streams the parser accepts, and reads the same record from them.
+class WriterLayout {
+public:
+    explicit WriterLayout(std::span<const uint8_t> in) : at_(in.data()), end_(in.data() + in.size()) {}
+
+    // False where the stream leaves the writer's layout; out is then partly filled.
+    bool read(SaveRecord& out);
+
+private:
+    bool has(size_t n) const { return n <= size_t(end_ - at_); }
+    bool bytes(const uint8_t* expected, size_t n) {
+        if (!has(n) || std::memcmp(at_, expected, n) != 0) return false;
+        at_ += n;
+        return true;
+    }
+    bool bytes(const std::vector<uint8_t>& expected) { return bytes(expected.data(), expected.size()); }
+    bool u8(uint8_t& v) {
+        if (!has(1)) return false;
+        v = *at_++;
+        return true;
+    }
+    bool i32(int32_t& v) {
+        if (!has(4)) return false;
+        v = static_cast<int32_t>(load_u32(at_));
+        at_ += 4;
+        return true;
+    }
+    bool is_u8(uint8_t expected) {
+        uint8_t v = 0;
+        return u8(v) && v == expected;
+    }
+    bool is_i32(int32_t expected) {
+        int32_t v = 0;
+        return i32(v) && v == expected;
+    }
+
+    const uint8_t* at_;
+    const uint8_t* end_;
+};
+
+bool WriterLayout::read(SaveRecord& out) {
+    const FixedParts& fixed = fixed_parts();
+    if (!bytes(fixed.head)) return false;
+    int32_t next_ref = first_table_id;
+    for (const Field& f : save_fields) {
+        if (f.table || f.type == bt_system_class) {
+            if (!is_u8(rec_member_reference) || !is_i32(next_ref++)) return false;
+        } else if (f.flag) {
+            uint8_t b = 0;
+            if (!u8(b)) return false;
+            out.*f.flag = b != 0;
+        } else if (!i32(out.*f.number)) {
+            return false;
+        }
+    }
+    int32_t table_id = first_table_id;
+    for (const Field& f : save_fields) {
+        if (!f.table) continue;
+        if (!is_u8(rec_array_single_primitive) || !is_i32(table_id++) ||
+            !is_i32(static_cast<int32_t>(f.table_size)) || !is_u8(prim_boolean) || !has(f.table_size))
+            return false;
+        copy_flags(at_, f.table_size, out.*f.table);
+        at_ += f.table_size;
+    }
+    int32_t size = 0, version = 0, capacity = 0;
+    if (!bytes(fixed.list) || !i32(size) || !i32(version) || !is_u8(rec_array_single_object) ||
+        !is_i32(items_id) || !i32(capacity))
+        return false;
+    // The parser's bounds on the list; _version is any number.
+    if (size < 0 || size > capacity || size_t(size) > save_max_inventory ||
+        size_t(capacity) > max_object_array)
+        return false;
+    constexpr size_t item_bytes = 6;
+    if (!has(size_t(size) * item_bytes)) return false;
+    out.inv_arr.resize(size_t(size));
+    for (int32_t& n : out.inv_arr) {
+        if (at_[0] != rec_member_primitive_typed || at_[1] != prim_int32) return false;
+        n = static_cast<int32_t>(load_u32(at_ + 2));
+        at_ += item_bytes;
+    }
+    NullRun nulls(size_t(capacity - size));
+    return bytes(nulls.bytes, nulls.size) && is_u8(rec_message_end) && at_ == end_;
+}
+
 }  // namespace
 
 SaveRecord SaveRecord::fresh() {
@@ -856,28 +1032,8 @@ SaveRecord SaveRecord::fresh() {
 std::vector<uint8_t> encode_save(const SaveRecord& record) {
     Writer w;
     w.out.reserve(2600 + record.inv_arr.size() * 8);
-    w.u8(rec_header);
-    w.i32(root_id);
-    w.i32(-1);
-    w.i32(1);
-    w.i32(0);
-    w.u8(rec_binary_library);
-    w.i32(library_id);
-    w.text(library_name);
-
-    w.u8(rec_class_with_members_and_types);
-    w.i32(root_id);
-    w.text(save_class);
-    w.i32(static_cast<int32_t>(save_field_count));
-    for (const Field& f : save_fields) w.text(f.name);
-    for (const Field& f : save_fields) w.u8(f.type);
-    for (const Field& f : save_fields) {
-        if (f.type == bt_system_class)
-            w.text(list_class);
-        else
-            w.u8(f.primitive);
-    }
-    w.i32(library_id);
+    const FixedParts& fixed = fixed_parts();
+    w.part(fixed.head);
     int32_t next_ref = first_table_id;
     for (const Field& f : save_fields) {
         if (f.table || f.type == bt_system_class) {
@@ -902,20 +1058,7 @@ std::vector<uint8_t> encode_save(const SaveRecord& record) {
     }
 
     const auto size = static_cast<int32_t>(record.inv_arr.size());
-    w.u8(rec_system_class_with_members_and_types);
-    w.i32(list_id);
-    w.text(list_class);
-    w.i32(3);
-    w.text("_items");
-    w.text("_size");
-    w.text("_version");
-    w.u8(bt_object_array);
-    w.u8(bt_primitive);
-    w.u8(bt_primitive);
-    w.u8(prim_int32);
-    w.u8(prim_int32);
-    w.u8(rec_member_reference);
-    w.i32(items_id);
+    w.part(fixed.list);
     w.i32(size);
     w.i32(size);  // _version: one change per append
 
@@ -934,6 +1077,12 @@ std::vector<uint8_t> encode_save(const SaveRecord& record) {
 }
 
 DecodeResult decode_save(std::span<const uint8_t> bytes) {
+    DecodeResult result;
+    if (!WriterLayout(bytes).read(result.record.emplace())) result = decode_save_any_layout(bytes);
+    return result;
+}
+
+DecodeResult decode_save_any_layout(std::span<const uint8_t> bytes) {
     DecodeResult result;
     if (bytes.size() > max_stream) {
         result.error = "the stream of " + std::to_string(bytes.size()) +

@@ -49,7 +49,12 @@ struct DecodeResult {
 
 // Accepts any valid stream for this record: any id order, forward references, library records
 // anywhere before use, metadata reused by id, inline objects, any encoding of null runs and any
-// spare list capacity. Tables must have their shipped sizes.
+// spare list capacity. Tables must have their shipped sizes. A stream in encode_save's own layout
+// is read in one pass; any other goes through decode_save_any_layout.
 DecodeResult decode_save(std::span<const uint8_t> bytes);
+
+// The general reader alone: the same result as decode_save for every stream, without its quick
+// read of encode_save's layout (tests and the fuzz target hold the two to each other).
+DecodeResult decode_save_any_layout(std::span<const uint8_t> bytes);
 
 }  // namespace platform

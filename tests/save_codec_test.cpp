@@ -180,6 +180,83 @@ TEST(SaveCodec, ReadsEveryValidLayout) {
     }
 }
 
+// ---- the quick read of the writer's own layout ----
+
+void expect_same_as_general_reader(const Bytes& bytes, const std::string& what) {
+    auto quick = platform::decode_save(bytes);
+    auto general = platform::decode_save_any_layout(bytes);
+    EXPECT_EQ(quick.record.has_value(), general.record.has_value()) << what << ": " << general.error;
+    if (quick.record && general.record) EXPECT_TRUE(*quick.record == *general.record) << what;
+    EXPECT_EQ(quick.error, general.error) << what;
+}
+
+// Streams in encode_save's layout (or one step away from it) at the edges of what varies in it:
+// the list's size and capacity on both sides of each way of writing a null run, its bounds, flag
+// bytes other than 1, the library name.
+TEST(SaveCodec, QuickReadAgreesWithTheGeneralReaderAtTheEdges) {
+    struct Case {
+        const char* name;
+        size_t inventory;
+        Layout layout;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"empty list", 0, {}, true},
+        {"one item, three nulls", 1, {}, true},
+        {"full capacity, no nulls", 4, {}, true},
+        {"one null", 3, {.capacity = 4}, true},
+        {"255 nulls in a short run", 257, {}, true},
+        {"256 nulls in a long run", 64, {.capacity = 320}, true},
+        {"the longest list", 320, {}, true},
+        {"one over the longest list", 321, {}, false},
+        {"capacity at the object array limit", 5, {.capacity = 1 << 20}, true},
+        {"capacity over the object array limit", 5, {.capacity = (1 << 20) + 1}, false},
+        {"flags written as 0xff", 9, {.true_byte = 0xff}, true},
+        {"flags written as 0x80", 9, {.true_byte = 0x80}, true},
+        {"another library name", 5, {.library = "Assembly-CSharp"}, true},
+        {"nulls one by one", 5, {.nulls = save_stream::Nulls::singles}, true},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes = build(sample_record(c.inventory), c.layout).bytes;
+        EXPECT_EQ(platform::decode_save(bytes).record.has_value(), c.accepted) << c.name;
+        expect_same_as_general_reader(bytes, c.name);
+    }
+    // A list of five in an array of four, its missing nulls written as a run of -1.
+    Bytes over = platform::encode_save(sample_record(4));
+    Bytes item(over.end() - 7, over.end() - 1);
+    over.insert(over.end() - 1, item.begin(), item.end());
+    const Bytes wrapped_run = {14, 0xff, 0xff, 0xff, 0xff};
+    over.insert(over.end() - 1, wrapped_run.begin(), wrapped_run.end());
+    size_t size_at = find(over, bytes_of("_version")) + 8 + 5 + 5;
+    put_i32(over, size_at, 5);
+    put_i32(over, size_at + 4, 5);
+    EXPECT_FALSE(platform::decode_save(over).record);
+    expect_same_as_general_reader(over, "list longer than its array");
+}
+
+// Every byte of a stream in the writer's layout set to values that keep it in that layout, leave
+// it for another valid one, or damage it: the quick read takes exactly what the general reader
+// takes, and reads the same record.
+TEST(SaveCodec, QuickReadAgreesWithTheGeneralReaderOnEveryChangedByte) {
+    const Bytes valid = platform::encode_save(sample_record(6));
+    for (size_t at = 0; at < valid.size(); ++at) {
+        const uint8_t was = valid[at];
+        for (uint8_t value : {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(0x7f), uint8_t(0x80),
+                              uint8_t(0xff), uint8_t(was + 1), uint8_t(was - 1)}) {
+            if (value == was) continue;
+            Bytes bytes = valid;
+            bytes[at] = value;
+            expect_same_as_general_reader(bytes, "byte " + std::to_string(at) + " as " +
+                                                     std::to_string(value));
+        }
+    }
+    for (size_t n = 0; n <= valid.size() + 1; ++n) {
+        Bytes bytes = valid;
+        bytes.resize(n, 0x0b);
+        expect_same_as_general_reader(bytes, "stream of " + std::to_string(n) + " bytes");
+    }
+}
+
 // ---- damaged streams ----
 
 void expect_refused(const Bytes& bytes, std::string_view reason, const std::string& what) {

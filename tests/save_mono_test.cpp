@@ -3,64 +3,18 @@
 #include "platform/atomic_file.hpp"
 #include "platform/save_codec.hpp"
 #include "save_stream.hpp"
+#include "support/mono_reference.hpp"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <sstream>
-
-extern char** environ;
+#include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::SaveRecord;
-
-std::optional<fs::path> find_program(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return std::nullopt;
-}
-
-struct Outcome {
-    int status = -1;  // exit status, -1 when it did not exit normally
-    std::string out;
-};
-
-// Runs a program (no shell) and collects its standard output; standard error passes through.
-Outcome run(const std::vector<std::string>& args) {
-    Outcome result;
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, size_t(n));
-    ::close(pipe_fds[0]);
-    if (spawned != 0) return result;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    return result;
-}
 
 // One NAME=VALUE per field, as the reference program takes and prints them.
 std::vector<std::string> fields_of(const SaveRecord& r) {
@@ -120,50 +74,33 @@ protected:
     static void SetUpTestSuite() {
         const char* skip = std::getenv("ESCAPE_NO_MONO");
         skip_ = skip && std::string(skip) == "1";
-        mcs_ = find_program("mcs");
-        mono_ = find_program("mono");
-        if (!mcs_ || !mono_) return;
-        std::string pattern = (fs::temp_directory_path() / "escape_mono_XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return;
-        dir_ = pattern;
-        // The assembly is named after the output file; this one matches the library we write.
-        exe_ = dir_ / "Assembly-CSharp.exe";
-        compiled_ = run({mcs_->string(), "-nologo", "-out:" + exe_.string(),
-                         std::string(ESCAPE_TEST_DATA) + "/mono/savedata.cs"})
-                        .status == 0;
+        program_ = testing_support::MonoReference::build(why_, missing_);
     }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
+    static void TearDownTestSuite() { program_.reset(); }
     void SetUp() override {
-        if (!mcs_ || !mono_) {
-            if (skip_) GTEST_SKIP() << "mcs or mono missing; skipped because ESCAPE_NO_MONO=1";
-            FAIL() << "mcs and mono (Debian packages mono-mcs and mono-runtime) are needed for this "
-                      "test; set ESCAPE_NO_MONO=1 to skip it";
-        }
-        ASSERT_TRUE(compiled_) << "mcs could not compile the reference program";
+        if (missing_ && skip_) GTEST_SKIP() << "mcs or mono missing; skipped because ESCAPE_NO_MONO=1";
+        ASSERT_TRUE(program_) << why_ << (missing_ ? "; set ESCAPE_NO_MONO=1 to skip this test" : "");
+        dir_ = program_->dir();
     }
 
-    static Outcome reference(std::vector<std::string> args) {
-        args.insert(args.begin(), {mono_->string(), exe_.string()});
-        return run(args);
+    static testing_support::ReferenceOutcome reference(const std::vector<std::string>& args) {
+        return program_->run(args);
     }
     static std::vector<uint8_t> written_by_reference(const SaveRecord& r, const std::string& name) {
         fs::path file = dir_ / name;
         std::vector<std::string> args = {"write", file.string()};
         for (const std::string& f : fields_of(r)) args.push_back(f);
-        Outcome w = reference(args);
+        auto w = reference(args);
         EXPECT_EQ(w.status, 0) << "the reference writer failed";
         auto bytes = platform::read_file(file, 1 << 20);
         EXPECT_EQ(bytes.status, platform::ReadResult::Status::ok) << bytes.error;
         return bytes.bytes;
     }
 
-    static inline bool skip_ = false;
-    static inline std::optional<fs::path> mcs_, mono_;
-    static inline fs::path dir_, exe_;
-    static inline bool compiled_ = false;
+    static inline bool skip_ = false, missing_ = false;
+    static inline std::string why_;
+    static inline std::unique_ptr<testing_support::MonoReference> program_;
+    static inline fs::path dir_;
 };
 
 TEST_F(MonoSave, ReferenceReadsWhatWeWrite) {
@@ -173,7 +110,7 @@ TEST_F(MonoSave, ReferenceReadsWhatWeWrite) {
         fs::path file = dir_ / ("ours_" + std::to_string(size) + ".txt");
         std::string error;
         ASSERT_TRUE(platform::write_file_atomic(file, platform::encode_save(r), false, false, &error)) << error;
-        Outcome out = reference({"read", file.string()});
+        auto out = reference({"read", file.string()});
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.out, lines_of(r));
     }
@@ -198,7 +135,7 @@ TEST_F(MonoSave, ReferenceReadsTheOtherLayouts) {
         std::string error;
         ASSERT_TRUE(platform::write_file_atomic(file, save_stream::build(r, v.layout).bytes, false, false, &error))
             << error;
-        Outcome out = reference({"read", file.string()});
+        auto out = reference({"read", file.string()});
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.out, lines_of(r));
     }

@@ -1,9 +1,13 @@
 // Reference reader and writer of the save record, run by the save interoperability test.
 //   write FILE NAME=VALUE...   serialise a record with these values
 //   read FILE                  deserialise and print one NAME=VALUE line per field
+//   time FILE COUNT            deserialise FILE and serialise its record COUNT times each, after
+//                              as many rounds unmeasured; print "read NS" and "write NS", the mean
+//                              nanoseconds of one, each from and into a stream in memory
 // Tables are "LENGTH:i,j,..." (the indices that are true), the list is "a,b,...".
 using System;
 using System.Collections;
+using System.Diagnostics;
 using System.IO;
 using System.Reflection;
 using System.Runtime.Serialization;
@@ -95,7 +99,30 @@ static class Program {
                 Console.Out.Write(name + "=" + Show(typeof(Global.SaveData).GetField(name).GetValue(d)) + "\n");
             return 0;
         }
-        Console.Error.WriteLine("usage: savedata.exe write FILE NAME=VALUE... | read FILE");
+        if (args.Length == 3 && args[0] == "time") {
+            byte[] bytes = File.ReadAllBytes(args[1]);
+            int count = int.Parse(args[2]);
+            var formatter = new BinaryFormatter { Binder = new AnyLibrary() };
+            object d = null;
+            var sink = new MemoryStream();
+            double read = 0, write = 0;
+            for (int round = 0; round < 2; ++round) {
+                var clock = Stopwatch.StartNew();
+                for (int i = 0; i < count; ++i) d = formatter.Deserialize(new MemoryStream(bytes));
+                read = clock.Elapsed.TotalMilliseconds * 1e6 / count;
+                clock.Restart();
+                for (int i = 0; i < count; ++i) {
+                    sink.SetLength(0);
+                    new BinaryFormatter().Serialize(sink, d);
+                }
+                write = clock.Elapsed.TotalMilliseconds * 1e6 / count;
+            }
+            var invariant = System.Globalization.CultureInfo.InvariantCulture;
+            Console.Out.Write("read " + read.ToString("R", invariant) + "\nwrite " +
+                              write.ToString("R", invariant) + "\n");
+            return 0;
+        }
+        Console.Error.WriteLine("usage: savedata.exe write FILE NAME=VALUE... | read FILE | time FILE COUNT");
         return 2;
     }
 }
