@@ -132,7 +132,7 @@ export function layoutPoint(scenePath, scene = layout) {
 
 // The page point of a layout point: the game's screen is scaled uniformly into the canvas and
 // centred there; a game inside a frame adds the frame's place in the page.
-async function pagePoint(target, at) {
+export async function pagePoint(target, at) {
   return target.evaluate(({ x, y, w, h }) => {
     const r = document.querySelector('canvas').getBoundingClientRect();
     const scale = Math.min(r.width / w, r.height / h);
@@ -150,9 +150,18 @@ async function pagePoint(target, at) {
 
 export const pointOf = (target, scenePath, scene) => pagePoint(target, layoutPoint(scenePath, scene));
 
-// The shipped game's own scene file, for tests that play the shipped game at BASE (only what
-// the file itself holds: its includes are not followed).
-export const shippedScene = () => JSON.parse(fs.readFileSync(new URL('../../content/scene.json', import.meta.url), 'utf8'));
+// The shipped game's scene, for tests that play the shipped game at BASE: its includes (rooms,
+// views, puzzles) put in place as the loader builds them, the include's own keys (name, active,
+// transform, ...) over those of the included file's root.
+export function shippedScene() {
+  const read = (file) => JSON.parse(fs.readFileSync(new URL(`../../content/${file}`, import.meta.url), 'utf8'));
+  const resolve = (node) => {
+    const { include, ...own } = node;
+    const whole = include ? { ...read(include), ...own } : node;
+    return whole.children ? { ...whole, children: whole.children.map(resolve) } : whole;
+  };
+  return resolve(read('scene.json'));
+}
 
 export async function openShippedGame(page) {
   await page.goto(new URL('index.html', BASE).href);
