@@ -14,6 +14,7 @@
 
 #include "app/frame_pacer.hpp"
 #include "app/options.hpp"
+#include "app/screen_objects.hpp"
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
 #include "platform/draw_list.hpp"
@@ -47,7 +48,13 @@ struct WebGame {
     // A clipboard read the page has yet to answer.
     platform::AppServices::PasteDone paste;
     bool page_paused = false;  // the page hidden or held upright: no game time passes
+    // The screen's objects as the page lists them last, and presses made from that list.
+    std::string listed;
+    ObjectPresser presser;
 };
+
+// Steps between two looks at what the screen lists: a tenth of a second.
+constexpr uint64_t list_every_steps = 6;
 
 Options page_options;
 WebGame* game = nullptr;  // lives until the page goes
@@ -61,9 +68,21 @@ void draw() {
 
 void frame() {
     const double now = emscripten_get_now();
+    bool listing_due = false;
     if (!game->page_paused) {
-        for (int due = game->pacer.advance((now - game->last_ms) / 1000.0); due > 0; --due)
+        platform::World& world = game->session.world();
+        for (int due = game->pacer.advance((now - game->last_ms) / 1000.0); due > 0; --due) {
             game->session.step(float(FramePacer::step));
+            game->presser.after_step(world);
+            listing_due = listing_due || world.frame_count() % list_every_steps == 0;
+        }
+    }
+    if (listing_due) {
+        std::string listed = screen_objects_json(screen_objects(game->session.world()));
+        if (listed != game->listed) {
+            game->listed = std::move(listed);
+            escape_js_screen_objects(game->listed.c_str());
+        }
     }
     game->last_ms = now;
     draw();
@@ -143,6 +162,13 @@ EMSCRIPTEN_KEEPALIVE int escape_call(const char* path, const char* method, const
     if (app::call_by_name(app::game->session.world(), path, method, arg ? &arg_text : nullptr, error)) return 1;
     platform::log::warning("call " + std::string(path) + " " + method + ": " + error);
     return 0;
+}
+
+// A press from the page's list of the screen's objects (escape_js_screen_objects); 0 when the
+// object is no longer on the list.
+EMSCRIPTEN_KEEPALIVE int escape_press_object(const char* path) {
+    if (!app::game || !app::game->ready || !path) return 0;
+    return app::game->presser.press(app::game->session.world(), path) ? 1 : 0;
 }
 
 // The page's answer to escape_js_clipboard_read: the text, or null when there is none.

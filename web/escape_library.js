@@ -425,6 +425,10 @@ var EscapeLibrary = {
     if (Module["onGameReady"]) Module["onGameReady"]();
   },
 
+  escape_js_screen_objects: function(list) {
+    if (Module["onScreenObjects"]) Module["onScreenObjects"](JSON.parse(UTF8ToString(list)));
+  },
+
   escape_js_content_pending: function(path) {
     return escape.pending.has(UTF8ToString(path)) ? 1 : 0;
   },

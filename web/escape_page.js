@@ -270,6 +270,31 @@
   window.addEventListener("resize", updatePause);
   updatePause();
 
+  // The screen's labelled objects, kept by the game as a list of buttons that press them: a
+  // screen reader reads the room out and presses what its player picks.
+  // A player on the list stays on it: on the same object when the new list has it, else on
+  // the first (a new screen is read from its top).
+  var objectList = document.getElementById("objects");
+  function listObjects(objects) {
+    var was = objectList.contains(document.activeElement) ? document.activeElement.dataset.path : null;
+    var items = objects.map(function (object) {
+      var button = document.createElement("button");
+      button.type = "button";
+      button.textContent = object.label;
+      button.dataset.path = object.path;
+      button.addEventListener("click", function () {
+        if (started) module.ccall("escape_press_object", "number", ["string"], [object.path]);
+      });
+      var item = document.createElement("li");
+      item.appendChild(button);
+      return item;
+    });
+    objectList.replaceChildren.apply(objectList, items);
+    if (was === null || items.length === 0) return;
+    var same = items.find(function (item) { return item.firstChild.dataset.path === was; });
+    (same || items[0]).firstChild.focus({preventScroll: true});
+  }
+
   window.escapeGame = {
     // Resolves once the title is drawn and input is accepted.
     ready: ready,
@@ -336,6 +361,7 @@
         settle.resolve();
       },
       onGameError: showError,
+      onScreenObjects: listObjects,
     };
     createEscapeModule(module).catch(showError);
   };

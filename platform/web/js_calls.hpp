@@ -28,6 +28,8 @@ void escape_js_page_call(const char* name, int argc, const char* a, const char* 
 void escape_js_sync_files();
 void escape_js_eval(const char* script);
 void escape_js_ready();
+// The screen's labelled objects changed: a JSON list of {"label", "path"} (app/screen_objects.hpp).
+void escape_js_screen_objects(const char* list_json);
 // The page's clipboard: a write, and a read answered later through escape_clipboard_text.
 void escape_js_clipboard_write(const char* text);
 void escape_js_clipboard_read();

@@ -1,0 +1,52 @@
+#include "app/screen_objects.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input.hpp"
+#include "platform/press_targets.hpp"
+
+namespace app {
+
+namespace {
+
+const platform::PressTarget* listed(const std::vector<platform::PressTarget>& targets, const std::string& path) {
+    for (const platform::PressTarget& t : targets)
+        if (t.reachable && !t.object->label().empty() && t.object->path() == path) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<ScreenObject> screen_objects(platform::World& world) {
+    std::vector<ScreenObject> out;
+    for (const platform::PressTarget& t : platform::press_targets(world))
+        if (t.reachable && !t.object->label().empty()) out.push_back({t.object->label(), t.object->path()});
+    return out;
+}
+
+std::string screen_objects_json(const std::vector<ScreenObject>& objects) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const ScreenObject& o : objects) list.push_back({{"label", o.label}, {"path", o.path}});
+    // Labels are checked text, but a replacement character beats an exception on any byte.
+    return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool ObjectPresser::press(platform::World& world, const std::string& path) {
+    const std::vector<platform::PressTarget> targets = platform::press_targets(world);
+    const platform::PressTarget* t = listed(targets, path);
+    if (!t) return false;
+    platform::Input& in = world.input();
+    in.pointer_moved(t->point);
+    in.pointer_pressed(t->point);
+    at_ = t->point;
+    release_due_ = true;
+    return true;
+}
+
+void ObjectPresser::after_step(platform::World& world) {
+    if (!release_due_) return;
+    world.input().pointer_released(at_);
+    release_due_ = false;
+}
+
+}  // namespace app
