@@ -43,6 +43,7 @@ struct Case {
     const char* commands;  // then these, ending with the state looked at
     std::vector<int> hits_set, hits_unset;
     std::vector<int> held, not_held;
+    std::vector<int> seen;
 };
 
 const Case cases[] = {
@@ -61,6 +62,11 @@ const Case cases[] = {
      "drag /inventory/Boxes/#8/9 /Bg4/board3/panel/8\nwait 1.0\n"
      "drag /inventory/Boxes/#8/10 /Bg4/board3/panel/9\nwait 1.2\nexpect /Bg4/zoom18 active\nstate\n",
      {8, 9, 10}, {}, {}, {8, 9, 10}},
+    // The portrait's back: its pattern opens in a close-up of its own, which counts as seeing it.
+    {"portrait_back_opens_its_close_up", "click /Bg3/door4",
+     "click /Bg3/door4\nwait 1.0\nclick /Bg3/door4/object/zoom10\nwait 0.5\n"
+     "expect /zoom_container/zoom10 active\nstate\n",
+     {}, {}, {}, {}, {17}},
 };
 
 class ShippedContent : public testing::TestWithParam<Case> {};
@@ -82,6 +88,7 @@ TEST_P(ShippedContent, PressesThereDoWhatTheScreenShows) {
     for (int n : c.hits_unset) EXPECT_FALSE(has(s["hit_arr"], n)) << "hit " << n << " in " << s["hit_arr"];
     for (int n : c.held) EXPECT_TRUE(has(s["inv_arr"], n)) << "holds " << n << ": " << s["inv_arr"];
     for (int n : c.not_held) EXPECT_FALSE(has(s["inv_arr"], n)) << "holds " << n << ": " << s["inv_arr"];
+    for (int n : c.seen) EXPECT_TRUE(has(s["seen_arr"], n)) << "seen " << n << ": " << s["seen_arr"];
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ShippedContent, testing::ValuesIn(cases),
