@@ -46,23 +46,6 @@ TEST(DesktopWindow, IsTitledAndHasTheIconAndCursors) {
     EXPECT_EQ(l.find("cursor"), std::string::npos) << l;
 }
 
-// The window's run of `script` on the shipped game: its exit code and standard output;
-// standard error goes to `error_file`. `then` runs in the shell beside the game ($pid). A run
-// that ignores its end is cut off rather than left to hang the tests.
-testing_support::ProcessResult run_in_window(const fs::path& dir, const std::string& script,
-                                             const fs::path& error_file, const std::string& then = "true",
-                                             const std::string& more_args = "") {
-    const fs::path file = dir / "script.txt";
-    std::ofstream(file) << script;
-    const std::string inner = "timeout -k 5 120 " + std::string(ESCAPE_BINARY) + " --content " + ESCAPE_CONTENT_DIR + " --save-dir " +
-                              (dir / "save").string() + " --screenshots " + dir.string() + " --script " + file.string() +
-                              " --set game_title=Script_Room " + more_args + " 2>" + error_file.string() +
-                              " & pid=$!; " + then +
-                              "; wait $pid";
-    const std::string cmd = testing_support::in_virtual_display(dir) + "sh -c '" + inner + "' 2>/dev/null";
-    return testing_support::run_shell(cmd);
-}
-
 TEST(DesktopWindow, PlaysAScriptWithTheHeadlessExitCodes) {
     if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     const struct {
@@ -79,7 +62,7 @@ TEST(DesktopWindow, PlaysAScriptWithTheHeadlessExitCodes) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir dir;
         const fs::path log = dir.path() / "log.txt";
-        const testing_support::ProcessResult r = run_in_window(dir.path(), c.script, log);
+        const testing_support::ProcessResult r = testing_support::run_in_window(dir.path(), c.script, log);
         EXPECT_EQ(r.code, c.code) << testing_support::read_bytes(log);
         EXPECT_NE(testing_support::read_bytes(log).find(c.error), std::string::npos) << testing_support::read_bytes(log);
         if (c.code != 0) continue;
@@ -126,7 +109,7 @@ TEST(DesktopWindow, ShowsOnlyRewardedVideosUnlessAskedToFillEveryAd) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir dir;
         const fs::path log = dir.path() / "log.txt";
-        const testing_support::ProcessResult r = run_in_window(dir.path(), script, log, "true", c.args);
+        const testing_support::ProcessResult r = testing_support::run_in_window(dir.path(), script, log, "true", c.args);
         ASSERT_EQ(r.code, 0) << testing_support::read_bytes(log);
         EXPECT_EQ(ad_results(r.out, "app_open", "load"), c.app_open_loads) << r.out;
         EXPECT_EQ(ad_results(r.out, "app_open", "show"), c.app_open_shows) << r.out;
@@ -149,7 +132,7 @@ TEST(DesktopWindow, ClosingTheWindowStopsTheScript) {
     testing_support::TempDir dir;
     const fs::path log = dir.path() / "log.txt";
     // An hour of game time would outlast the test; SDL turns the terminate signal into a quit.
-    const testing_support::ProcessResult r = run_in_window(
+    const testing_support::ProcessResult r = testing_support::run_in_window(
         dir.path(), "wait 3600\nstate\n", log, "timeout 30 xdotool search --sync --name Script_Room >/dev/null; kill -TERM $pid");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(testing_support::state_lines(r.out).size(), 0u) << r.out;

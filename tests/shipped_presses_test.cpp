@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/image.hpp"
-#include "support/case_name.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 
@@ -45,14 +48,23 @@ struct Played {
     fs::path shots;
 };
 
-Played play(TempDir& dir, const std::string& script, const std::string& flags) {
+enum class FrontEnd { headless, window };
+
+bool have_virtual_display() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+Played play(TempDir& dir, const std::string& script, const std::string& flags, FrontEnd front = FrontEnd::headless) {
     const fs::path file = dir.path() / "script.txt", log = dir.path() / "stderr.txt";
-    std::ofstream(file) << script;
     Played run;
-    run.shots = dir.path() / "shots";
-    fs::create_directories(run.shots);
-    run.result = testing_support::run_headless(content / "scene.json", dir.path() / "save", file,
-                                               flags + " --screenshots " + run.shots.string(), log.string());
+    if (front == FrontEnd::window) {
+        run.shots = dir.path();
+        run.result = testing_support::run_in_window(dir.path(), script, log, "true", flags);
+    } else {
+        std::ofstream(file) << script;
+        run.shots = dir.path() / "shots";
+        fs::create_directories(run.shots);
+        run.result = testing_support::run_headless(content / "scene.json", dir.path() / "save", file,
+                                                   flags + " --screenshots " + run.shots.string(), log.string());
+    }
     run.log = testing_support::read_bytes(log);
     return run;
 }
@@ -75,21 +87,34 @@ struct PressCase {
     std::vector<std::string> absent = {};  // texts no output line may hold
     std::vector<std::string> logged = {};  // texts the log must hold
     std::vector<std::string> unlogged = {};
+    bool window = true;  // played in the desktop window too (its clock is the wall clock's)
 };
 
 void PrintTo(const PressCase& c, std::ostream* os) { *os << c.what; }
 
-class ShippedPresses : public ::testing::TestWithParam<PressCase> {};
+// The front-end the cases are played in and the case.
+using FrontEndCase = std::tuple<FrontEnd, PressCase>;
+
+class ShippedPresses : public ::testing::TestWithParam<FrontEndCase> {};
 
 TEST_P(ShippedPresses, ShowWhatTheGameDidOutsideItself) {
-    const PressCase& c = GetParam();
+    const auto& [front, c] = GetParam();
+    if (front == FrontEnd::window && !have_virtual_display()) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
-    const Played run = play(dir, c.script, c.flags);
+    const Played run = play(dir, c.script, c.flags, front);
     ASSERT_EQ(run.result.code, 0) << run.log;
     EXPECT_EQ(missing_in_order(run.result.out, c.lines), "") << run.result.out;
     for (const std::string& text : c.absent) EXPECT_EQ(run.result.out.find(text), std::string::npos) << text;
     for (const std::string& text : c.logged) EXPECT_NE(run.log.find(text), std::string::npos) << text << "\nin\n" << run.log;
     for (const std::string& text : c.unlogged) EXPECT_EQ(run.log.find(text), std::string::npos) << text;
+}
+
+std::string case_name(const ::testing::TestParamInfo<FrontEndCase>& info) {
+    const auto& [front, c] = info.param;
+    std::string name = std::string(front == FrontEnd::window ? "window " : "") + c.what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
 }
 
 const std::string music_on = R"({"sound":"play","name":"Bg_snd","loop":true})";
@@ -106,9 +131,7 @@ const std::string escape_then_yes = "key Escape\nwait 0.3\nexpect /Exit active\n
 // The title again, offering to resume the game left.
 const std::string on_title_with_resume = "expect /Title active\nexpect /Title/Play_Page/Resume active\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Shipped, ShippedPresses,
-    ::testing::Values(
+const std::vector<PressCase> press_cases = {
         PressCase{.what = "the music starts with the game and the sound button stops it",
                   .script = start + "click /Left_Menu/Sound\nwait 0.3\n",
                   .lines = {music_on, R"({"sound":"stop","name":"Bg_snd"})"}},
@@ -135,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                   .script = walkthrough_until("play.txt") +
                             "wait 4.0\nexpect /AndroidComplete active\nexpect /More_Games active\n"
                             "click /More_Games/tile2\nwait 0.3\n",
-                  .lines = {open_harbour}},
+                  .lines = {open_harbour},
+                  .window = false},
         PressCase{.what = "a more-games tile in the web page opens its game's store page",
                   .flags = "--platform web",
                   .script = start + "click /Left_Menu/Android\nwait 0.5\nexpect /More_Games active\n"
@@ -152,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{.what = "yes over the coins offer quits",
                   .script = start + "click /Left_Menu/Purchase\nwait 0.5\n" + escape_then_yes,
                   .absent = {video_paid},
-                  .logged = {"quit requested"}},
+                  .logged = {"quit requested"},
+                  .window = false},
         PressCase{.what = "yes in the web page saves and goes to the title, where Resume brings the game back",
                   .flags = "--platform web",
                   .script = start + "click /Bg1/obj1\nwait 1.2\n" + escape_then_yes + on_title_with_resume +
@@ -170,8 +195,23 @@ INSTANTIATE_TEST_SUITE_P(
                   .flags = "--set sheet_base_url=http://127.0.0.1:9/ --set sheet_id=SHEET --set sheet_api_key=ab",
                   .script = start + "settle\n",
                   .logged = {"http: GET http://127.0.0.1:9/SHEET?includeGridData=true&key=***"},
-                  .unlogged = {"key=ab"}}),
-    testing_support::case_name<PressCase>);
+                  .unlogged = {"key=ab"}},
+};
+
+// The window quits on yes, and plays a whole walkthrough at the wall clock's pace: those cases
+// stay headless.
+std::vector<PressCase> window_cases() {
+    std::vector<PressCase> cases;
+    std::copy_if(press_cases.begin(), press_cases.end(), std::back_inserter(cases), [](const PressCase& c) { return c.window; });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless, ShippedPresses,
+                         ::testing::Combine(::testing::Values(FrontEnd::headless), ::testing::ValuesIn(press_cases)),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(Window, ShippedPresses,
+                         ::testing::Combine(::testing::Values(FrontEnd::window), ::testing::ValuesIn(window_cases())),
+                         case_name);
 
 // ---- what the screen shows -----------------------------------------------------------------
 
@@ -204,22 +244,26 @@ bool same_box(const platform::Image& a, const platform::Image& b, int x0, int y0
 // In the portal the host hands control back with back_to_game: a short black flash, then the room
 // again, taking presses.
 TEST(ShippedScreen, BackToGameInThePortalFlashesBlackAndGivesTheRoomBack) {
-    TempDir dir;
-    const Played run = play(dir,
-                         start + "call / back_to_game\nwait 0.1\nexpect /black_mc active\nscreenshot flash\n"
-                                 "wait 0.6\nexpect /black_mc inactive\nscreenshot after\n"
-                                 "click /Bg1/obj1\nwait 1.2\nstate\n",
-                         "--platform web --set package_build=true");
-    ASSERT_EQ(run.result.code, 0) << run.log;
-    const auto flash = shot(run, "flash"), after = shot(run, "after");
-    ASSERT_TRUE(flash && after);
-    // The room, right of the side menu.
-    EXPECT_GT(black_share(*flash, 200, 100, 1400, 620), 0.99);
-    EXPECT_LT(black_share(*after, 200, 100, 1400, 620), 0.2);
-    // The room's first object, pressed where it is drawn, went into the strip.
-    const auto states = testing_support::state_lines(run.result.out);
-    ASSERT_EQ(states.size(), 1u);
-    EXPECT_EQ(states[0]["obj_arr"], nlohmann::json::array({1}));
+    for (const FrontEnd front : {FrontEnd::headless, FrontEnd::window}) {
+        SCOPED_TRACE(front == FrontEnd::window ? "window" : "headless");
+        if (front == FrontEnd::window && !have_virtual_display()) continue;
+        TempDir dir;
+        const Played run = play(dir,
+                                start + "call / back_to_game\nwait 0.1\nexpect /black_mc active\nscreenshot flash\n"
+                                        "wait 0.6\nexpect /black_mc inactive\nscreenshot after\n"
+                                        "click /Bg1/obj1\nwait 1.2\nstate\n",
+                                "--platform web --set package_build=true", front);
+        ASSERT_EQ(run.result.code, 0) << run.log;
+        const auto flash = shot(run, "flash"), after = shot(run, "after");
+        ASSERT_TRUE(flash && after);
+        // The room, right of the side menu.
+        EXPECT_GT(black_share(*flash, 200, 100, 1400, 620), 0.99);
+        EXPECT_LT(black_share(*after, 200, 100, 1400, 620), 0.2);
+        // The room's first object, pressed where it is drawn, went into the strip.
+        const auto states = testing_support::state_lines(run.result.out);
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_EQ(states[0]["obj_arr"], nlohmann::json::array({1}));
+    }
 }
 
 // A piece of the jump board selected, then the side menu's clue book pressed: the book answers as

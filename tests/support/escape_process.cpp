@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "ads/register_types.hpp"
@@ -44,6 +45,21 @@ ProcessResult run_shell(const std::string& cmd) {
 std::string in_virtual_display(const std::filesystem::path& dir) {
     return "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -f " + (dir / "Xauthority").string() +
            " -s '-screen 0 1280x720x24' ";
+}
+
+ProcessResult run_in_window(const std::filesystem::path& dir, const std::string& script,
+                            const std::filesystem::path& error_file, const std::string& then, const std::string& more_args) {
+    const std::filesystem::path file = dir / "script.txt";
+    std::ofstream(file) << script;
+    std::string inner = "timeout -k 5 120 " + std::string(ESCAPE_BINARY) + " --content " + ESCAPE_CONTENT_DIR +
+                        " --save-dir " + (dir / "save").string() + " --screenshots " + dir.string() + " --script " +
+                        file.string() + " --set game_title=Script_Room " + more_args + " 2>" + error_file.string() +
+                        " & pid=$!; " + then + "; wait $pid";
+    // The whole line is one single-quoted word of the outer shell: a quote inside ends it, is
+    // written escaped and starts it again.
+    std::string quoted;
+    for (char c : inner) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return run_shell(in_virtual_display(dir) + "sh -c '" + quoted + "' 2>/dev/null");
 }
 
 ProcessResult run_headless(const std::filesystem::path& scene, const std::filesystem::path& save_dir,
