@@ -31,13 +31,19 @@ namespace app {
 
 namespace {
 
-bool key_of(SDL_Keycode code, platform::Key& out) {
-    switch (code) {
+bool key_of(const SDL_Keysym& key, platform::Key& out) {
+    switch (key.sym) {
         case SDLK_ESCAPE: out = platform::Key::escape; return true;
         case SDLK_LEFT: out = platform::Key::left; return true;
         case SDLK_RIGHT: out = platform::Key::right; return true;
         case SDLK_UP: out = platform::Key::up; return true;
         case SDLK_DOWN: out = platform::Key::down; return true;
+        case SDLK_TAB: out = (key.mod & KMOD_SHIFT) ? platform::Key::back_tab : platform::Key::tab; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: out = platform::Key::enter; return true;
+        case SDLK_SPACE: out = platform::Key::space; return true;
+        case SDLK_PAGEUP: out = platform::Key::page_up; return true;
+        case SDLK_PAGEDOWN: out = platform::Key::page_down; return true;
         default: return false;
     }
 }
@@ -119,12 +125,19 @@ public:
                     break;
                 case SDL_KEYDOWN: {
                     platform::Key k;
-                    if (key_of(e.key.keysym.sym, k) && !e.key.repeat) input.key_pressed(k);
+                    if (key_of(e.key.keysym, k) && !e.key.repeat) input.key_pressed(k);
                     break;
                 }
                 case SDL_KEYUP: {
                     platform::Key k;
-                    if (key_of(e.key.keysym.sym, k)) input.key_released(k);
+                    if (!key_of(e.key.keysym, k)) break;
+                    // Shift may have gone up before Tab did.
+                    if (k == platform::Key::tab || k == platform::Key::back_tab) {
+                        input.key_released(platform::Key::tab);
+                        input.key_released(platform::Key::back_tab);
+                    } else {
+                        input.key_released(k);
+                    }
                     break;
                 }
                 default: break;

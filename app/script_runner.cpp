@@ -12,6 +12,8 @@
 #include "platform/atomic_file.hpp"
 #include "platform/collider.hpp"
 #include "platform/draw_list.hpp"
+#include "platform/focus.hpp"
+#include "platform/gui.hpp"
 #include "platform/input.hpp"
 #include "platform/registry.hpp"
 #include "platform/ui_text.hpp"
@@ -54,6 +56,7 @@ std::vector<std::string> drawn_texts(platform::World& world) {
         last = text;
         texts.push_back(text->text);
     }
+    for (const platform::gui::Caption& c : platform::gui::captions(world)) texts.push_back(c.text);
     return texts;
 }
 
@@ -162,7 +165,8 @@ bool ScriptRunner::run_line(const std::string& raw) {
         platform::Key k;
         float s = 0;
         if (cmd == "key" ? !args(1, 1) : !args(2, 2)) return fail(cmd == "key" ? "key takes NAME" : "hold takes NAME SECONDS");
-        if (!platform::parse_key(w[1].c_str(), k)) return fail("unknown key " + w[1] + " (Escape, Left, Right, Up, Down)");
+        if (!platform::parse_key(w[1].c_str(), k)) return fail("unknown key " + w[1] +
+                        " (Escape, Left, Right, Up, Down, Tab, Shift+Tab, Enter, Space, PageUp, PageDown)");
         if (cmd == "hold" && !parse_seconds(w[2], s)) return fail("hold takes NAME SECONDS");
         in.key_pressed(k);
         hooks_.step();
@@ -180,6 +184,11 @@ bool ScriptRunner::run_line(const std::string& raw) {
     } else if (cmd == "state") {
         if (!args(0, 0)) return fail("state takes nothing");
         out_ << hooks_.state() << "\n" << std::flush;
+    } else if (cmd == "focus") {
+        if (!args(0, 0)) return fail("focus takes nothing");
+        const platform::Focus& focus = world_.focus();
+        out_ << nlohmann::json{{"focus", focus.shown() ? nlohmann::json(focus.focused()->path()) : nlohmann::json()}}.dump()
+             << "\n" << std::flush;
     } else if (cmd == "texts") {
         if (!args(0, 0)) return fail("texts takes nothing");
         out_ << nlohmann::json{{"texts", drawn_texts(world_)}}.dump() << "\n" << std::flush;

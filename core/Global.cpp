@@ -5,6 +5,7 @@
 
 #include "core/AudioManager.hpp"
 #include "platform/audio.hpp"
+#include "platform/focus.hpp"
 #include "platform/host_bridge.hpp"
 #include "platform/log.hpp"
 #include "platform/world.hpp"
@@ -245,7 +246,14 @@ void Global::on_update() {
     if (resume && frame_.title && !frame_.title->active_self()) play_.seconds += world()->delta_time();
     update_progress_label();
     update_view_controls();
-    if (frame_.exit && world()->input().key_down(platform::Key::escape)) ui_popup_open(frame_.exit.get());
+    const platform::Input& in = world()->input();
+    if (frame_.exit && in.key_down(platform::Key::escape)) ui_popup_open(frame_.exit.get());
+    // The paging keys (a controller's shoulder buttons) press the strip's arrows.
+    if (in.key_down(platform::Key::page_up) || in.key_down(platform::Key::page_down)) {
+        const bool up = in.key_down(platform::Key::page_up);
+        if (GameObject* arrow = canvas_child(up ? "inventory/i_btn/ipanel_up" : "inventory/i_btn/ipanel_down"))
+            world()->focus().press_object(*arrow);
+    }
 }
 
 void Global::update_progress_label() {

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/asset_cache.hpp"
 #include "platform/draw_list.hpp"
+#include "platform/font.hpp"
 #include "platform/world.hpp"
 
 namespace platform::gui {
@@ -14,6 +16,9 @@ namespace {
 
 constexpr Color track_color{0.1f, 0.1f, 0.1f, 0.6f};
 constexpr Color thumb_color{0.9f, 0.9f, 0.9f, 1.0f};
+constexpr Color caption_plate{0.08f, 0.05f, 0.02f, 0.88f};
+constexpr Color caption_ink{1.0f, 0.97f, 0.88f, 1.0f};
+constexpr float caption_size = 22, caption_pad = 7, caption_gap = 6;
 
 Pass& begin(World& world) {
     Pass& p = world.gui_pass();
@@ -23,6 +28,7 @@ Pass& begin(World& world) {
     p.started = true;
     p.frame = world.frame_count();
     p.boxes.clear();
+    p.captions.clear();
     p.next_widget = 0;
     return p;
 }
@@ -66,10 +72,20 @@ void outline(World& world, Rect rect, Color light, float thickness) {
     ring(rect, thickness, light);
 }
 
+void caption(World& world, std::string text, Rect beside) {
+    if (!text.empty()) begin(world).captions.push_back({std::move(text), beside});
+}
+
 std::span<const Box> overlay(World& world) {
     const Pass& p = world.gui_pass();
     if (!p.started || p.frame != world.frame_count()) return {};
     return p.boxes;
+}
+
+std::span<const Caption> captions(World& world) {
+    const Pass& p = world.gui_pass();
+    if (!p.started || p.frame != world.frame_count()) return {};
+    return p.captions;
 }
 
 void append_overlay(World& world, DrawList& out) {
@@ -80,9 +96,28 @@ void append_overlay(World& world, DrawList& out) {
     }();
     // Local units are screen pixels with y up, so a quad's top is minus the rectangle's y.
     const Transform2 flip{1, 0, 0, -1, 0, 0};
-    for (const Box& b : overlay(world)) {
-        out.add(white, flip, b.color, INT_MAX);
-        out.add_quad({b.rect.x, -(b.rect.y + b.rect.height), b.rect.x + b.rect.width, -b.rect.y, 0, 0, 1, 1});
+    auto box = [&](const Rect& r, Color c) {
+        out.add(white, flip, c, INT_MAX);
+        out.add_quad({r.x, -(r.y + r.height), r.x + r.width, -r.y, 0, 0, 1, 1});
+    };
+    for (const Box& b : overlay(world)) box(b.rect, b.color);
+    AssetCache* assets = world.services().assets;
+    const std::span<const Caption> lines = captions(world);
+    if (lines.empty() || !assets) return;
+    const std::shared_ptr<Font> font = assets->font("");
+    if (!font) return;
+    const Vec2 screen = out.screen_size();
+    for (const Caption& c : lines) {
+        const TextLayout laid = font->layout(
+            c.text, {caption_size, TextAlignment::center, VerticalAlignment::middle}, out.output_scale());
+        const Vec2 plate{laid.extent.x + 2 * caption_pad, laid.extent.y + 2 * caption_pad};
+        float y = c.beside.y + c.beside.height + caption_gap;
+        if (y + plate.y > screen.y) y = c.beside.y - caption_gap - plate.y;
+        y = std::clamp(y, 0.0f, std::max(screen.y - plate.y, 0.0f));
+        const float x = std::clamp(c.beside.x + (c.beside.width - plate.x) * 0.5f, 0.0f, std::max(screen.x - plate.x, 0.0f));
+        box({x, y, plate.x, plate.y}, caption_plate);
+        out.add(laid.atlas, {1, 0, 0, -1, x + plate.x * 0.5f, y + plate.y * 0.5f}, caption_ink, INT_MAX);
+        for (const Quad& q : laid.glyphs) out.add_quad(q);
     }
 }
 

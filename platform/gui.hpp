@@ -8,6 +8,7 @@
 // leaves its rectangle. Positions are the game's screen pixels (y down), as Input reports them.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/math.hpp"
@@ -31,11 +32,18 @@ struct Box {
     Color color;
 };
 
+// A line of text on a dark plate beside a rectangle of the screen.
+struct Caption {
+    std::string text;
+    Rect beside;
+};
+
 // The world's GUI pass of its current frame (the world owns one).
 struct Pass {
     bool started = false;
     uint64_t frame = 0;
     std::vector<Box> boxes;
+    std::vector<Caption> captions;
     int next_widget = 0;
     int grabbed = -1;  // the widget holding the pointer since its press
 };
@@ -48,9 +56,14 @@ float horizontal_slider(World& world, Rect rect, float value, float min, float m
 // the same width outside that, so it shows on light and dark backgrounds alike.
 void outline(World& world, Rect rect, Color light, float thickness);
 
+// `text` in light letters on a dark plate, centred below `beside` or, where the screen ends
+// first, above it; kept inside the screen. Drawn over the boxes.
+void caption(World& world, std::string text, Rect beside);
+
 // What the world's GUI pass of its current frame queued, in call order (empty before the
 // first widget of a frame).
 std::span<const Box> overlay(World& world);
+std::span<const Caption> captions(World& world);
 // Appends the overlay to a finished draw list, drawn after everything in it.
 void append_overlay(World& world, DrawList& out);
 

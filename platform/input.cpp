@@ -5,7 +5,8 @@
 namespace platform {
 
 bool parse_key(const char* name, Key& out) {
-    static const char* names[key_count] = {"Escape", "Left", "Right", "Up", "Down"};
+    static const char* names[key_count] = {"Escape", "Left",      "Right", "Up",     "Down",    "Tab",
+                                               "Shift+Tab", "Enter", "Space", "PageUp", "PageDown"};
     for (int i = 0; i < key_count; ++i)
         if (std::strcmp(names[i], name) == 0) {
             out = Key(i);

@@ -15,9 +15,11 @@
 
 namespace platform {
 
-enum class Key { escape, left, right, up, down };
-constexpr int key_count = 5;
-// "Escape", "Left", "Right", "Up", "Down"; false for any other name.
+// back_tab is Tab with Shift held; page_up and page_down scroll the inventory strip.
+enum class Key { escape, left, right, up, down, tab, back_tab, enter, space, page_up, page_down };
+constexpr int key_count = 11;
+// "Escape", "Left", "Right", "Up", "Down", "Tab", "Shift+Tab", "Enter", "Space", "PageUp",
+// "PageDown"; false for any other name.
 bool parse_key(const char* name, Key& out);
 
 class Input {

@@ -7,6 +7,7 @@
 #include "platform/ad_networks.hpp"
 #include "platform/asset_cache.hpp"
 #include "platform/collider.hpp"
+#include "platform/focus.hpp"
 #include "platform/gui.hpp"
 #include "platform/http.hpp"
 #include "platform/screenshot_capture.hpp"
@@ -36,7 +37,8 @@ Vec2 Camera::world_to_screen(Vec2 w) const {
 World::World()
     : root_(std::make_shared<GameObject>("root")),
       tweens_(std::make_unique<TweenEngine>(*this)),
-      gui_pass_(std::make_unique<gui::Pass>()) {
+      gui_pass_(std::make_unique<gui::Pass>()),
+      focus_(std::make_unique<Focus>(*this)) {
     root_->world_ = this;
 }
 
@@ -77,6 +79,7 @@ void World::step(float dt) {
     tweens_->update(delta_, unscaled_delta_);
     track_overlaps(input_.button_up());
     run_gui();
+    focus_->update();
     flush_destroyed();
 }
 

@@ -16,7 +16,9 @@
 //  9. trigger overlaps between the pressed object's colliders and trigger colliders (begin/end);
 //     when the press ends, every overlap it had ends too, after the release was delivered
 // 10. on_gui()
-// 11. removal of objects destroyed during the step
+// 11. keyboard focus (focus.hpp): keys latched in this step move it, a press it makes lands in
+//     the next step; its ring joins the GUI overlay
+// 12. removal of objects destroyed during the step
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +32,7 @@
 namespace platform {
 
 class TweenEngine;
+class Focus;
 class AudioDevice;
 class AppServices;
 class Settings;
@@ -122,6 +125,7 @@ public:
     Input& input() { return input_; }
     Camera& camera() { return camera_; }
     TweenEngine& tweens() { return *tweens_; }
+    Focus& focus() { return *focus_; }
     Services& services() { return services_; }
     gui::Pass& gui_pass() { return *gui_pass_; }
 
@@ -176,6 +180,7 @@ private:
     Camera camera_;
     std::unique_ptr<TweenEngine> tweens_;
     std::unique_ptr<gui::Pass> gui_pass_;
+    std::unique_ptr<Focus> focus_;
     Services services_;
     std::vector<Component*> update_list_, gui_list_;
 };

@@ -1,6 +1,7 @@
 #include "puzzles/Sukoban_Auto1.hpp"
 
 #include "platform/collider.hpp"
+#include "platform/focus.hpp"
 #include "platform/log.hpp"
 #include "platform/sprite.hpp"
 #include "platform/world.hpp"
@@ -205,6 +206,8 @@ void Sukoban_Auto1::place_box(GameObject& box_object, int n, int k, bool on_targ
 
 void Sukoban_Auto1::on_update() {
     platform::World* w = world();
+    // The arrows walk the man while the board is open, so they move no focus ring.
+    if (w && core::Global::zoom) w->focus().take_arrows();
     if (w && query_gate()) {
         for (const SukobanDirection& dir : directions()) {
             if (!w->input().key_held(dir.key)) continue;

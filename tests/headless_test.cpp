@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"call a nothing", "no component on a has a method nothing"},
                       BadLine{"call a set_value ten", "HeadlessTarget.set_value takes int, not ten"},
                       BadLine{"call a set_value", "HeadlessTarget.set_value takes int"},
-                      BadLine{"key Space", "unknown key Space (Escape, Left, Right, Up, Down)"},
+                      BadLine{"key Home", "unknown key Home (Escape, Left, Right, Up, Down, Tab, Shift+Tab, Enter, Space, PageUp, PageDown)"},
                       BadLine{"wait soon", "wait takes SECONDS"},
                       BadLine{"screenshot ../x", "screenshot NAME is a plain file name"},
                       BadLine{"jump a", "unknown command jump"}));

@@ -220,13 +220,23 @@
     };
   }
 
-  var keys = {Escape: 0, ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4};
+  // The numbers follow the game's key list; Tab with Shift is a key of its own there.
+  var keys = {Escape: 0, ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, Tab: 5, Enter: 7, " ": 8,
+              PageUp: 9, PageDown: 10};
+  var backTab = 6;
   function key(down) {
     return function (e) {
       if (!started || !(e.key in keys)) return;
+      // The page's own controls keep their keys.
+      if (e.target && e.target.closest && e.target.closest("button, input, textarea, select, a")) return;
       e.preventDefault();
       if (down && e.repeat) return;
-      module._escape_key(keys[e.key], down ? 1 : 0);
+      if (e.key === "Tab" && !down) {
+        module._escape_key(keys.Tab, 0);
+        module._escape_key(backTab, 0);
+        return;
+      }
+      module._escape_key(e.key === "Tab" && e.shiftKey ? backTab : keys[e.key], down ? 1 : 0);
     };
   }
 
