@@ -1,10 +1,10 @@
 #include "core/progress_text.hpp"
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "core/crc32.hpp"
 #include "core/save_file.hpp"
 
 namespace core {
@@ -22,21 +22,6 @@ constexpr int max_chain = 64;
 constexpr size_t max_text_chars = (SaveFile::max_bytes + SaveFile::max_bytes / 64 + 64) / 3 * 4;
 
 constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-uint32_t crc32(std::span<const uint8_t> bytes) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 // The window every text starts from; the same bytes on both sides, or the checksum fails.
 const std::vector<uint8_t>& dictionary() {

@@ -1,11 +1,37 @@
 #include "core/save_file.hpp"
 
+#include <algorithm>
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "core/crc32.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/log.hpp"
 
 namespace core {
 
 using platform::FileKind;
+
+namespace {
+
+std::span<const uint8_t> as_bytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+std::string hex(uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", value);
+    return text;
+}
+
+// The checksum file's one line for these two sums.
+std::string sum_text(uint32_t save, uint32_t backup) {
+    const std::string sums = hex(save) + " " + hex(backup);
+    return sums + " " + hex(crc32(as_bytes(sums))) + "\n";
+}
+
+}  // namespace
 
 SaveFile::SaveFile(platform::DataFolder* folder, std::string name) : folder_(folder), name_(std::move(name)) {}
 
@@ -16,7 +42,25 @@ bool SaveFile::exists() const {
 
 std::string SaveFile::path_text(const std::string& file) const { return (folder_->root() / file).string(); }
 
-SaveFile::Read SaveFile::read(const std::string& file) const {
+std::vector<uint32_t> SaveFile::accepted_sums() const {
+    const platform::ReadResult file = folder_->read(checksum_name(), 64);
+    if (file.status == platform::ReadResult::Status::missing) return {};
+    const std::string text(file.bytes.begin(), file.bytes.end());
+    unsigned save = 0, backup = 0;
+    // Only the line as the game writes it, to the byte: the parse alone would take other spellings.
+    if (file.status == platform::ReadResult::Status::ok && std::sscanf(text.c_str(), "%8x %8x", &save, &backup) == 2 &&
+        text == sum_text(save, backup))
+        return {save, backup};
+    platform::log::warning(path_text(checksum_name()) + ": ignored: not a checksum line of this game");
+    return {};
+}
+
+std::string SaveFile::sum_line(const std::vector<uint8_t>& bytes, const std::string& backup) const {
+    const platform::ReadResult kept = folder_->read(backup, max_bytes);
+    return sum_text(crc32(bytes), crc32(kept.bytes));
+}
+
+SaveFile::Read SaveFile::read(const std::string& file, const std::vector<uint32_t>& sums) const {
     Read out;
     const platform::ReadResult bytes = folder_->read(file, max_bytes);
     if (bytes.status == platform::ReadResult::Status::missing) {
@@ -32,13 +76,19 @@ SaveFile::Read SaveFile::read(const std::string& file) const {
         out.error = decoded.error;
         return out;
     }
+    if (!sums.empty() && std::find(sums.begin(), sums.end(), crc32(bytes.bytes)) == sums.end()) {
+        out.error = "does not match " + checksum_name() + " (changed or damaged since it was saved)";
+        out.changed = true;
+        return out;
+    }
     out.record = std::move(decoded.record);
     return out;
 }
 
 std::optional<SaveFile::Loaded> SaveFile::load() {
     if (!folder_) return std::nullopt;
-    Read save = read(name_);
+    const std::vector<uint32_t> sums = accepted_sums();
+    Read save = read(name_, sums);
     if (save.record) {
         current_is_good_ = true;
         return Loaded{Source::save, std::move(*save.record)};
@@ -49,18 +99,19 @@ std::optional<SaveFile::Loaded> SaveFile::load() {
     } else {
         current_is_good_ = set_aside(name_, save.error);
     }
-    return from_backup();
+    return from_backup(sums);
 }
 
-SaveFile::Loaded SaveFile::from_backup() {
-    Read backup = read(backup_name());
+SaveFile::Loaded SaveFile::from_backup(const std::vector<uint32_t>& sums) {
+    Read backup = read(backup_name(), sums);
     if (backup.record) {
         platform::log::warning("going on from " + backup_name());
         return Loaded{Source::backup, std::move(*backup.record)};
     }
     if (!backup.missing) {
-        // A backup that is not a regular file would make every later write fail.
-        if (folder_->kind(backup_name()).kind == FileKind::odd)
+        // A backup that is not a regular file would make every later write fail; a changed one
+        // left in place would be vouched for by the next checksum line.
+        if (backup.changed || folder_->kind(backup_name()).kind == FileKind::odd)
             set_aside(backup_name(), backup.error);
         else
             platform::log::error(path_text(backup_name()) + ": cannot be read: " + backup.error);
@@ -106,13 +157,24 @@ bool SaveFile::write(const platform::SaveRecord& record) {
     // Something other than a regular file at either name would be linked into the backup or make
     // the renames fail on every save.
     bool keep_backup = current_is_good_;
-    for (const std::string& file : {name_, backup_name()}) {
+    for (const std::string& file : {name_, backup_name(), checksum_name()}) {
         const FileKind at = folder_->kind(file);
         if (at.kind != FileKind::odd) continue;
         if (!set_aside(file, "not a regular file (" + at.what + ")") && file == name_) keep_backup = false;
     }
     const std::vector<uint8_t> bytes = platform::encode_save(record);
-    if (!platform::write_file_atomic(target, bytes, keep_backup, true, &error)) {
+    // The backup after this write: the current save when it is kept, else the backup as it is.
+    const bool current_kept = keep_backup && folder_->kind(name_).kind == FileKind::regular;
+    const std::string sums = sum_line(bytes, current_kept ? name_ : backup_name());
+    std::filesystem::path sum_file;
+    if (!folder_->path_of(checksum_name(), sum_file, error)) {
+        platform::log::error(target.string() + ": not saved: " + error);
+        return false;
+    }
+    const auto write_sums = [&](std::string& why) {
+        return platform::write_file_atomic(sum_file, as_bytes(sums), false, true, &why);
+    };
+    if (!platform::write_file_atomic(target, bytes, keep_backup, true, &error, write_sums)) {
         platform::log::error(target.string() + ": not saved: " + error);
         return false;
     }
@@ -122,7 +184,7 @@ bool SaveFile::write(const platform::SaveRecord& record) {
 
 bool SaveFile::remove() {
     if (!exists()) return false;
-    for (const std::string& file : {backup_name(), name_}) {
+    for (const std::string& file : {backup_name(), name_, checksum_name()}) {
         std::string error;
         if (!folder_->remove(file, error)) platform::log::error(error);
     }
@@ -130,7 +192,9 @@ bool SaveFile::remove() {
 }
 
 void SaveFile::remove_leftovers() {
-    if (folder_ && platform::DataFolder::valid_name(name_)) platform::remove_stale_temp_files(folder_->root() / name_);
+    if (!folder_ || !platform::DataFolder::valid_name(name_)) return;
+    platform::remove_stale_temp_files(folder_->root() / name_);
+    platform::remove_stale_temp_files(folder_->root() / checksum_name());
 }
 
 }  // namespace core

@@ -7,8 +7,15 @@
 // a regular file (a folder, a link, a FIFO, a device), moved aside for inspection and never
 // opened. A new game deletes the save and the backup, so a backup without a save means that a
 // rewrite was interrupted (killed, disk full) and the backup is the progress to resume.
+//
+// "<name>.sum" guards both against silent change (a flipped bit still decodes as a valid record):
+// one line with the CRC-32 of the save being written and of what the backup holds, and a CRC-32
+// of those two. Each write replaces it before the save is replaced, so at every instant the save
+// and the backup each match one of its two values. A save or backup that decodes but matches
+// neither is damaged; a missing sum file, or one that fails its own check, checks nothing.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/data_folder.hpp"
 #include "platform/save_codec.hpp"
@@ -28,6 +35,7 @@ public:
     const std::string& name() const { return name_; }
     std::string backup_name() const { return name_ + ".bak"; }
     std::string damaged_name() const { return name_ + ".bad"; }
+    std::string checksum_name() const { return name_ + ".sum"; }
 
     // Something to resume: anything at the save's name, or a backup.
     bool exists() const;
@@ -62,15 +70,21 @@ private:
     struct Read {
         std::optional<platform::SaveRecord> record;
         bool missing = false;
+        bool changed = false;  // decodes, but matches no checksum
         std::string error;
     };
-    Read read(const std::string& file) const;
+    // A record that does not match `sums` (when there are any) is an error.
+    Read read(const std::string& file, const std::vector<uint32_t>& sums) const;
+    // The two checksums of the sum file; none when it is missing or fails its own check.
+    std::vector<uint32_t> accepted_sums() const;
+    // The sum file's content for a write of `bytes` that leaves `backup` as the backup.
+    std::string sum_line(const std::vector<uint8_t>& bytes, const std::string& backup) const;
     std::string path_text(const std::string& file) const;
     // Renames `file` to the first free damaged name; that name, or empty (logged) on failure.
     std::string move_aside(const std::string& file);
     // Logs why `file` is unusable and moves it aside; false when it stays in the way.
     bool set_aside(const std::string& file, const std::string& reason);
-    Loaded from_backup();
+    Loaded from_backup(const std::vector<uint32_t>& sums);
 
     platform::DataFolder* folder_;
     std::string name_;

@@ -127,14 +127,14 @@ bool sync_folder(const fs::path& folder, std::string& error) {
 }  // namespace
 
 bool write_file_atomic(const fs::path& target, std::span<const uint8_t> bytes, bool keep_backup,
-                       bool sync, std::string* error) {
+                       bool sync, std::string* error, const std::function<bool(std::string&)>& before_replace) {
     const std::string name = target.string();
     std::string temp, reason;
     if (!write_temp(name, bytes, sync, temp, reason)) {
         set_error(error, reason);
         return false;
     }
-    if (keep_backup && !keep_backup_of(name, sync, reason)) {
+    if ((keep_backup && !keep_backup_of(name, sync, reason)) || (before_replace && !before_replace(reason))) {
         ::unlink(temp.c_str());
         set_error(error, reason);
         return false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,14 +17,17 @@ namespace platform {
 //   2. with keep_backup and an existing target: hard-link the target to "<name>.bak.tmp.XXXXXX"
 //      (a synced copy where the file system has no hard links) and rename that over
 //      "<name>.bak", so the backup too is always whole;
-//   3. rename the temporary file over target;
-//   4. sync the folder, so the renames survive a power cut.
+//   3. with before_replace: run it (a companion file that must name the new content before it
+//      is in place, such as a checksum); its failure stops the write here;
+//   4. rename the temporary file over target;
+//   5. sync the folder, so the renames survive a power cut.
 // sync = false leaves out the syncs of steps 1 and 4 (for measurements, and where a process kill
-// rather than a power cut is the risk). On failure before step 3 the old target and backup are
-// untouched, no temporary file remains, and error (when given) says which step failed and why.
-// A failure of step 4 also returns false: the new content is in place but may not be durable.
+// rather than a power cut is the risk). On failure before step 4 the old target is untouched, no
+// temporary file remains, and error (when given) says which step failed and why. A failure of
+// step 5 also returns false: the new content is in place but may not be durable.
 bool write_file_atomic(const std::filesystem::path& target, std::span<const uint8_t> bytes,
-                       bool keep_backup, bool sync, std::string* error);
+                       bool keep_backup, bool sync, std::string* error,
+                       const std::function<bool(std::string& error)>& before_replace = {});
 
 // Removes temporary files that a process killed inside write_file_atomic left beside target.
 void remove_stale_temp_files(const std::filesystem::path& target);

@@ -51,7 +51,7 @@ protected:
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_)) {
             std::string n = e.path().filename().string();
-            if (n != "Escape.txt" && n != "Escape.txt.bak") names.push_back(n);
+            if (n != "Escape.txt" && n != "Escape.txt.bak" && n != "Escape.txt.sum") names.push_back(n);
         }
         return names;
     }
@@ -189,7 +189,8 @@ platform::SaveRecord numbered_record(int32_t n) {
 // A process that saves the game again and again, as the game does (core::SaveFile), is killed at
 // random instants. After every kill the save must load as the save itself and hold a whole
 // record, never older than the last one seen, and the backup the one before it (or the same,
-// when the kill fell between replacing the backup and the save).
+// when the kill fell between replacing the backup and the save). Both must match the checksum
+// file: the save loads as the save, and with the save gone the backup loads as the backup.
 TEST_F(AtomicFile, SurvivesKillsAtAnyInstant) {
     constexpr int kills = 250;
     platform::DataFolder folder(dir_);
@@ -235,12 +236,19 @@ TEST_F(AtomicFile, SurvivesKillsAtAnyInstant) {
             EXPECT_TRUE(old.record->Coins == n - 1 || old.record->Coins == n)
                 << "backup " << old.record->Coins << " beside save " << n;
         }
+        if (backup.status != platform::ReadResult::Status::missing) {
+            ASSERT_TRUE(fs::exists(dir_ / "Escape.txt.sum"));
+            fs::rename(target_, dir_ / "aside");
+            std::optional<core::SaveFile::Loaded> kept = core::SaveFile(&folder, "Escape.txt").load();
+            fs::rename(dir_ / "aside", target_);
+            ASSERT_TRUE(kept && kept->source == core::SaveFile::Source::backup) << "backup after kill " << k;
+        }
         if (!leftovers().empty()) ++interrupted;
         last = n;
     }
     EXPECT_GE(last, kills);
     EXPECT_GT(interrupted, 0) << "no kill fell inside a save";
-    platform::remove_stale_temp_files(target_);
+    core::SaveFile(&folder, "Escape.txt").remove_leftovers();
     EXPECT_TRUE(leftovers().empty());
 }
 

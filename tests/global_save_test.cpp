@@ -317,6 +317,53 @@ TEST_F(SaveTest, AFolderInTheWayIsMovedAsideWithANumber) {
     EXPECT_EQ(testing_support::read_save(file(".bak"))->Coins, 6);
 }
 
+// A flipped bit in a coin count still decodes as a valid record; the checksum file beside the save
+// catches it, and the game goes on from the backup. Without a checksum file, or with one that
+// fails its own check, nothing is checked.
+TEST_F(SaveTest, TheChecksumCatchesASilentlyChangedSave) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& sum)> sum;  // what becomes of the checksum file
+        bool caught;
+    } cases[] = {
+        {"checksum in place", [](const fs::path&) {}, true},
+        {"no checksum file", [](const fs::path& sum) { fs::remove(sum); }, false},
+        {"checksum file damaged", [](const fs::path& sum) { testing_support::write_bytes(sum, "0000 not a sum\n"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path save = dir.path() / "Escape.txt";
+        {
+            GameRun run(dir.path());
+            run.start();
+            Global::Coins = 1000;
+            run.global().SaveGame();
+            Global::Coins = 708529245;
+            run.global().SaveGame();
+        }
+        // 708529245 (0x2a3b4c5d) becomes 708529247: one bit of the Int32 member value.
+        std::string bytes = testing_support::read_bytes(save);
+        const std::string coins("\x5d\x4c\x3b\x2a", 4);
+        const size_t at = bytes.find(coins);
+        ASSERT_NE(at, std::string::npos);
+        bytes[at] ^= 0x02;
+        testing_support::write_bytes(save, bytes);
+        ASSERT_EQ(testing_support::read_save(save)->Coins, 708529247);
+        c.sum(dir.path() / "Escape.txt.sum");
+
+        platform::log::Capture log;
+        GameRun run(dir.path());
+        run.start();
+        EXPECT_EQ(Global::Coins, c.caught ? 1000 : 708529247);
+        EXPECT_EQ(log.contains(platform::log::Level::error, "Escape.txt: cannot be read: does not match Escape.txt.sum"),
+                  c.caught);
+        EXPECT_EQ(fs::exists(dir.path() / "Escape.txt.bad"), c.caught);
+        // The record's own bytes are what the codec writes: the check lives beside it.
+        EXPECT_EQ(testing_support::read_bytes(save), bytes_of(Global::save_data()));
+    }
+}
+
 TEST_F(SaveTest, LoadingWithoutASaveKeepsTheState) {
     GameRun run(dir.path());
     run.start();
