@@ -30,11 +30,13 @@ const std::string start =
     "click /Title/Play_Page/Play\nwait 0.5\nclick /Title/inst/start\nwait 1.0\n";
 
 // A walkthrough's lines up to and including the first that reads `last` (the whole file when
-// `last` is empty).
-std::string walkthrough_until(const char* file, const std::string& last = "") {
+// `last` is empty);
+// `leave_out`: lines holding it are dropped.
+std::string walkthrough_until(const char* file, const std::string& last = "", const std::string& leave_out = "") {
     std::ifstream in(content / "walkthrough" / file);
     std::string out;
     for (std::string line; std::getline(in, line);) {
+        if (!leave_out.empty() && line.find(leave_out) != std::string::npos) continue;
         out += line + "\n";
         if (!last.empty() && line == last) return out;
     }
@@ -156,6 +158,15 @@ const std::vector<PressCase> press_cases = {
                   .lines = {open_moon, open_garden}},
         PressCase{.what = "a more-games tile over the completion page opens its game's store page",
                   .script = walkthrough_until("play.txt") +
+                            "wait 4.0\nexpect /AndroidComplete active\nexpect /More_Games active\n"
+                            "click /More_Games/tile2\nwait 0.3\n",
+                  .lines = {open_harbour},
+                  .window = false},
+        PressCase{.what = "a more-games tile over the web page's completion page opens its game's store page",
+                  .flags = "--platform web",
+                  // The web page's side menu opens a page for more games, not the list the
+                  // walkthrough opens and closes on its way.
+                  .script = walkthrough_until("play.txt", "", "More_Games") +
                             "wait 4.0\nexpect /AndroidComplete active\nexpect /More_Games active\n"
                             "click /More_Games/tile2\nwait 0.3\n",
                   .lines = {open_harbour},

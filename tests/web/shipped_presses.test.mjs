@@ -1,5 +1,5 @@
 // The shipped game in the browser, pressed with the mouse where its objects are drawn: the
-// more-games tiles open their store pages, the exit question takes input above the popups and
+// more-games tiles open their store pages (over the completion page too), the exit question takes input above the popups and
 // its "yes" goes back to the title (a page cannot quit), the portal's back-to-game flash gives
 // the room back, and the jump board takes no side-menu button for one of its pieces.
 import assert from 'node:assert/strict';
@@ -92,6 +92,7 @@ async function openedWhen(target, address) {
 }
 
 const MOON = 'https://play.google.com/store/apps/details?id=com.example.escape.moon';
+const HARBOUR = 'https://play.google.com/store/apps/details?id=com.example.escape.harbour';
 const GARDEN = 'https://play.google.com/store/apps/details?id=com.example.escape.garden';
 
 test('a more-games tile opens its game\'s store page', () => withPage(async ({ page }) => {
@@ -106,6 +107,21 @@ test('a more-games tile opens its game\'s store page', () => withPage(async ({ p
   await press(page, page, '/More_Games/tile4');
   await openedWhen(page, GARDEN);
   assert.deepEqual(await opened(page), [MOON, GARDEN]);
+}));
+
+test('a more-games tile over the completion page opens its game\'s store page', () => withPage(async ({ page }) => {
+  await openShippedGame(page);
+  // The whole game, played by the page's script player; the page's side menu opens a page for
+  // more games, not the list the walkthrough opens and closes on its way.
+  const game = walkthrough('play.txt').split('\n').filter((line) => !line.includes('More_Games')).join('\n');
+  const played = await page.evaluate((text) => window.escapeGame.play(text), game);
+  assert.equal(played.code, 0, played.output);
+  await activeWhen(page, '/AndroidComplete');
+  await activeWhen(page, '/More_Games');
+  await gameSeconds(page, 0.3);
+  await press(page, page, '/More_Games/tile2');
+  await openedWhen(page, HARBOUR);
+  assert.deepEqual(await opened(page), [HARBOUR]);
 }));
 
 test('Escape over a popup asks above it: "no" closes only the question, "yes" saves and goes to the title', () =>
