@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/input.hpp"
+#include "platform/focus.hpp"
 #include "platform/press_targets.hpp"
 
 namespace app {
@@ -31,22 +31,10 @@ std::string screen_objects_json(const std::vector<ScreenObject>& objects) {
     return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool ObjectPresser::press(platform::World& world, const std::string& path) {
+bool press_screen_object(platform::World& world, const std::string& path) {
     const std::vector<platform::PressTarget> targets = platform::press_targets(world);
     const platform::PressTarget* t = listed(targets, path);
-    if (!t) return false;
-    platform::Input& in = world.input();
-    in.pointer_moved(t->point);
-    in.pointer_pressed(t->point);
-    at_ = t->point;
-    release_due_ = true;
-    return true;
-}
-
-void ObjectPresser::after_step(platform::World& world) {
-    if (!release_due_) return;
-    world.input().pointer_released(at_);
-    release_due_ = false;
+    return t && world.focus().press_object(*t->object);
 }
 
 }  // namespace app

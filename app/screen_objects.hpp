@@ -5,10 +5,10 @@
 // An object is listed when it is a press target (platform/press_targets.hpp) that a press
 // reaches and that has a label. Pressing one is a pointer press where the press reaches it, and
 // the release one step later, so it goes through the same gates as the player's own press.
+// The page also reads out the label of what keyboard focus moves to (announce_focus).
 #include <string>
 #include <vector>
 
-#include "platform/math.hpp"
 #include "platform/world.hpp"
 
 namespace app {
@@ -24,16 +24,9 @@ std::vector<ScreenObject> screen_objects(platform::World& world);
 // [{"label": ..., "path": ...}, ...]
 std::string screen_objects_json(const std::vector<ScreenObject>& objects);
 
-class ObjectPresser {
-public:
-    // Presses the listed object at `path`; false (nothing pressed) when it is not listed now.
-    bool press(platform::World& world, const std::string& path);
-    // Called after every step: releases a press the step before took.
-    void after_step(platform::World& world);
-
-private:
-    bool release_due_ = false;
-    platform::Vec2 at_{};
-};
+// Presses the listed object at `path` the way keyboard focus presses (platform/focus.hpp): down
+// where a press reaches it, up in the next step. False, with nothing pressed, when the object is
+// not on the list now or a press is still on its way up.
+bool press_screen_object(platform::World& world, const std::string& path);
 
 }  // namespace app

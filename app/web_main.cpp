@@ -18,6 +18,7 @@
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
 #include "platform/draw_list.hpp"
+#include "platform/focus.hpp"
 #include "platform/gui.hpp"
 #include "platform/image.hpp"
 #include "platform/log.hpp"
@@ -48,9 +49,9 @@ struct WebGame {
     // A clipboard read the page has yet to answer.
     platform::AppServices::PasteDone paste;
     bool page_paused = false;  // the page hidden or held upright: no game time passes
-    // The screen's objects as the page lists them last, and presses made from that list.
+    // The screen's objects as the page lists them last, and the focused object read out last.
     std::string listed;
-    ObjectPresser presser;
+    platform::Ref<platform::GameObject> announced;
 };
 
 // Steps between two looks at what the screen lists: a tenth of a second.
@@ -73,7 +74,6 @@ void frame() {
         platform::World& world = game->session.world();
         for (int due = game->pacer.advance((now - game->last_ms) / 1000.0); due > 0; --due) {
             game->session.step(float(FramePacer::step));
-            game->presser.after_step(world);
             listing_due = listing_due || world.frame_count() % list_every_steps == 0;
         }
     }
@@ -83,6 +83,13 @@ void frame() {
             game->listed = std::move(listed);
             escape_js_screen_objects(game->listed.c_str());
         }
+    }
+    // Where keyboard focus goes, the page's screen reader says what it is.
+    platform::Focus& focus = game->session.world().focus();
+    platform::GameObject* focused = focus.shown() ? focus.focused() : nullptr;
+    if (focused != game->announced.get()) {
+        game->announced = focused;
+        if (focused && !focused->label().empty()) escape_js_announce(focused->label().c_str());
     }
     game->last_ms = now;
     draw();
@@ -168,7 +175,7 @@ EMSCRIPTEN_KEEPALIVE int escape_call(const char* path, const char* method, const
 // object is no longer on the list.
 EMSCRIPTEN_KEEPALIVE int escape_press_object(const char* path) {
     if (!app::game || !app::game->ready || !path) return 0;
-    return app::game->presser.press(app::game->session.world(), path) ? 1 : 0;
+    return app::press_screen_object(app::game->session.world(), path) ? 1 : 0;
 }
 
 // The page's answer to escape_js_clipboard_read: the text, or null when there is none.

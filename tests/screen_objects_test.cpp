@@ -82,16 +82,12 @@ TEST(ScreenObjects, APressFromTheListIsDownThenUpAStepLater) {
     Screen s;
     s.ui("sound", {-500, 0}, 5, "Sound", true);
     s.ui("menu", {-300, 0}, 5, "", true);
-    app::ObjectPresser presser;
-    EXPECT_FALSE(presser.press(s.world, "/menu")) << "not on the list";
-    EXPECT_FALSE(presser.press(s.world, "/gone"));
-    auto step = [&] {
-        s.world.step(1.0f / 60);
-        presser.after_step(s.world);
-    };
+    EXPECT_FALSE(app::press_screen_object(s.world, "/menu")) << "not on the list";
+    EXPECT_FALSE(app::press_screen_object(s.world, "/gone"));
+    auto step = [&] { s.world.step(1.0f / 60); };
     step();
     EXPECT_EQ(s.tally->calls, 0);
-    ASSERT_TRUE(presser.press(s.world, "/sound"));
+    ASSERT_TRUE(app::press_screen_object(s.world, "/sound"));
     step();
     EXPECT_EQ(s.tally->calls, 0) << "the press alone is no click";
     step();
@@ -115,16 +111,12 @@ TEST(ShippedScreenObjects, TheTitleAndTheFirstRoomArePressedThroughTheList) {
     std::string error;
     ASSERT_TRUE(session.open(error)) << error;
     platform::World& world = session.world();
-    app::ObjectPresser presser;
     auto wait = [&](float seconds) {
-        for (float t = 0; t < seconds; t += app::ScriptRunner::frame) {
-            session.step(app::ScriptRunner::frame);
-            presser.after_step(world);
-        }
+        for (float t = 0; t < seconds; t += app::ScriptRunner::frame) session.step(app::ScriptRunner::frame);
     };
     auto press = [&](const std::string& label) {
         for (const ScreenObject& o : app::screen_objects(world))
-            if (o.label == label) return presser.press(world, o.path);
+            if (o.label == label) return app::press_screen_object(world, o.path);
         ADD_FAILURE() << "no " << label << " among: " << testing::PrintToString(labels(app::screen_objects(world)));
         return false;
     };

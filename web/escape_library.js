@@ -429,6 +429,10 @@ var EscapeLibrary = {
     if (Module["onScreenObjects"]) Module["onScreenObjects"](JSON.parse(UTF8ToString(list)));
   },
 
+  escape_js_announce: function(label) {
+    if (Module["onAnnounce"]) Module["onAnnounce"](UTF8ToString(label));
+  },
+
   escape_js_content_pending: function(path) {
     return escape.pending.has(UTF8ToString(path)) ? 1 : 0;
   },

@@ -372,6 +372,8 @@
       },
       onGameError: showError,
       onScreenObjects: listObjects,
+      // What keyboard focus is on, for the screen reader to say.
+      onAnnounce: function (label) { document.getElementById("announce").textContent = label; },
     };
     createEscapeModule(module).catch(showError);
   };

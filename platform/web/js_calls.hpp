@@ -30,6 +30,8 @@ void escape_js_eval(const char* script);
 void escape_js_ready();
 // The screen's labelled objects changed: a JSON list of {"label", "path"} (app/screen_objects.hpp).
 void escape_js_screen_objects(const char* list_json);
+// Keyboard focus moved to an object with this label: the page's aria-live region says it.
+void escape_js_announce(const char* label);
 // The page's clipboard: a write, and a read answered later through escape_clipboard_text.
 void escape_js_clipboard_write(const char* text);
 void escape_js_clipboard_read();

@@ -73,3 +73,27 @@ test('a room is explored and pressed through the list of its objects', async () 
     await context.close();
   }
 });
+
+// Keyboard focus read out: each object Tab moves to is written to the page's aria-live region
+// by its label, the name the list gives it too.
+test('where Tab moves the focus, the live region says what it is', async () => {
+  const context = await newContext(browser);
+  try {
+    const page = await context.newPage();
+    await openShippedGame(page);
+    const live = page.locator('#announce');
+    assert.equal(await live.getAttribute('aria-live'), 'polite');
+    const title = await namesWhen(page, (names) => names.includes('Play'), 'the title listed');
+    const said = [];
+    for (let i = 0; i < 3; i++) {
+      const before = await live.textContent();
+      await page.keyboard.press('Tab');
+      await page.waitForFunction((was) => document.getElementById('announce').textContent !== was, before);
+      said.push(await live.textContent());
+    }
+    for (const label of said) assert.ok(title.includes(label), `${label} is one of ${JSON.stringify(title)}`);
+    assert.equal(new Set(said).size, Math.min(3, title.length), JSON.stringify(said));
+  } finally {
+    await context.close();
+  }
+});
