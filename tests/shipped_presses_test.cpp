@@ -279,26 +279,38 @@ TEST(ShippedScreen, BackToGameInThePortalFlashesBlackAndGivesTheRoomBack) {
 
 // A piece of the jump board selected, then the side menu's clue book pressed: the book answers as
 // the book (no coins for it yet), nothing in the side menu moves, and the board plays on to its
-// solution with the walkthrough's own moves.
+// solution with the walkthrough's own moves. The window resumes a game saved at the board by a
+// headless run, since the walkthrough up to there takes minutes at the wall clock's pace.
 TEST(ShippedScreen, TheJumpBoardTakesNoSideMenuButtonForAPiece) {
-    TempDir dir;
-    std::string solve = walkthrough_until("solve/zoom18.txt");
-    const Played run = play(dir,
-                         walkthrough_until("play.txt", "click /Bg4/zoom18") +
-                             "wait 0.5\nscreenshot before\nclick /zoom_container/zoom18/b2\nwait 0.2\n"
-                             "click /Left_Menu/Book\nwait 0.5\nclick /Left_Menu/Video_Btn\nwait 0.5\nscreenshot pressed\n" +
-                             solve + "wait 2.0\nstate\n",
-                         "");
-    ASSERT_EQ(run.result.code, 0) << run.log;
-    EXPECT_NE(run.log.find("message: Not enough coins"), std::string::npos) << run.log;
-    const auto before = shot(run, "before"), pressed = shot(run, "pressed");
-    ASSERT_TRUE(before && pressed);
-    // The side menu's column of buttons, below its top (the coins and the bar do not sit there).
-    EXPECT_TRUE(same_box(*before, *pressed, 0, 60, 130, 720));
-    const auto states = testing_support::state_lines(run.result.out);
-    ASSERT_FALSE(states.empty());
-    const auto& solved = states.back()["code_arr"];
-    EXPECT_NE(std::find(solved.begin(), solved.end(), 18), solved.end()) << solved.dump();
+    const std::string board = "/zoom_container/zoom18";
+    const std::string presses = "wait 0.5\nexpect " + board + " active\nscreenshot before\nclick " + board +
+                                "/b2\nwait 0.2\nclick /Left_Menu/Book\nwait 0.5\nclick /Left_Menu/Video_Btn\nwait 0.5\n"
+                                "screenshot pressed\n" +
+                                walkthrough_until("solve/zoom18.txt") + "wait 2.0\nstate\n";
+    const std::string up_to_board = walkthrough_until("play.txt", "click /Bg4/zoom18");
+    for (const FrontEnd front : {FrontEnd::headless, FrontEnd::window}) {
+        SCOPED_TRACE(front == FrontEnd::window ? "window" : "headless");
+        if (front == FrontEnd::window && !have_virtual_display()) continue;
+        TempDir dir;
+        std::string script = up_to_board + presses;
+        if (front == FrontEnd::window) {
+            ASSERT_EQ(play(dir, up_to_board, "").result.code, 0);
+            std::string to_board = "click /Title/Play_Page/Resume\nwait 1.0\n";
+            for (int room = 2; room <= 4; ++room) to_board += "click /inventory/right_arw\nwait 1.2\n";
+            script = to_board + "expect /Bg4 active\nclick /Bg4/zoom18\n" + presses;
+        }
+        const Played run = play(dir, script, "", front);
+        ASSERT_EQ(run.result.code, 0) << run.log;
+        EXPECT_NE(run.log.find("message: Not enough coins"), std::string::npos) << run.log;
+        const auto before = shot(run, "before"), pressed = shot(run, "pressed");
+        ASSERT_TRUE(before && pressed);
+        // The side menu's column of buttons, below its top (the coins and the bar do not sit there).
+        EXPECT_TRUE(same_box(*before, *pressed, 0, 60, 130, 720));
+        const auto states = testing_support::state_lines(run.result.out);
+        ASSERT_FALSE(states.empty());
+        const auto& solved = states.back()["code_arr"];
+        EXPECT_NE(std::find(solved.begin(), solved.end(), 18), solved.end()) << solved.dump();
+    }
 }
 
 }  // namespace
