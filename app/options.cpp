@@ -48,6 +48,7 @@ std::string usage() {
            "  --fullscreen          desktop: start in fullscreen (F11 toggles)\n"
            "  --frames N            desktop: quit after N frames (smoke tests, measurements)\n"
            "  --new-game            start over: delete this game's save (and its backup) first\n"
+           "  --strict              refuse a scene with any fault, also those the game plays on with\n"
            "  --help                this text\n";
 }
 
@@ -71,6 +72,8 @@ bool parse_options(int argc, char** argv, int first, Options& o, std::string& er
             o.fullscreen = true;
         } else if (flag == "--new-game") {
             o.new_game = true;
+        } else if (flag == "--strict") {
+            o.strict = true;
         } else if (flag == "--scene") {
             if (!value(v)) return false;
             o.scene = v;

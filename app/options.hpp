@@ -31,6 +31,9 @@ struct Options {
     bool fullscreen = false;
     long frames = 0;  // desktop: quit after this many game steps (0: run until closed)
     bool new_game = false;  // the game's save is deleted before the scene starts
+    // A scene fault that the game could play on with (a wrong name, a missing gap, an answer the
+    // lock cannot meet) refuses the start too, as every other fault does.
+    bool strict = false;
 };
 
 // Parses argv[first..]; false with the reason for an unknown flag or a bad value.

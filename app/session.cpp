@@ -116,10 +116,14 @@ bool Session::open(std::string& error) {
 
 std::shared_ptr<platform::GameObject> Session::load_scene(std::string& error) {
     const auto scene_path = options_.content / options_.scene;
-    // The game's own checks run too: a scene that lacks what the scripts rely on does not start.
+    // The game's own checks run too: a scene that lacks what the scripts rely on does not start,
+    // unless each fault is one the game plays on with (the script at fault logs its own line and
+    // leaves that object inert) and the run is not strict.
     platform::LoadResult loaded = platform::validate_scene(scene_path, options_.content);
     for (const auto& w : loaded.warnings) platform::log::warning(w);
-    if (!loaded.ok()) {
+    if (!loaded.ok() && !options_.strict && loaded.playable()) {
+        for (const auto& e : loaded.tolerated) platform::log::warning(e + " (played on with; --strict refuses it)");
+    } else if (!loaded.ok()) {
         error.clear();
         for (const auto& e : loaded.errors) error += e + "\n";
         error += scene_path.string() + ": " + std::to_string(loaded.errors.size()) + " errors";

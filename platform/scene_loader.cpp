@@ -515,6 +515,11 @@ void ValidationReport::error(std::string_view object_path, std::string_view fiel
     errors.push_back(fault_line(file, object_path, field, message));
 }
 
+void ValidationReport::tolerable_error(std::string_view object_path, std::string_view field, std::string_view message) {
+    error(object_path, field, message);
+    tolerated.push_back(errors.back());
+}
+
 void ValidationReport::warning(std::string_view object_path, std::string_view field, std::string_view message) {
     warnings.push_back(fault_line(file, object_path, field, message));
 }

@@ -65,9 +65,15 @@ struct ValidationReport {
     std::string file;  // the scene file as named by the caller; checks' lines start with it
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
+    // The errors that the game plays on with: the script at fault logs its own line when it is
+    // created and leaves that one object inert. Each is in `errors` too.
+    std::vector<std::string> tolerated;
 
     bool ok() const { return errors.empty(); }
+    // Every error is one the game plays on with.
+    bool playable() const { return errors.size() == tolerated.size(); }
     void error(std::string_view object_path, std::string_view field, std::string_view message);
+    void tolerable_error(std::string_view object_path, std::string_view field, std::string_view message);
     void warning(std::string_view object_path, std::string_view field, std::string_view message);
 
     // For scene checks: the object at `path` from `root`; an error naming `needed_by` when absent.

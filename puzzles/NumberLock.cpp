@@ -1,6 +1,8 @@
 #include "puzzles/NumberLock.hpp"
 
 #include <cstdlib>
+#include <set>
+#include <string_view>
 
 #include "platform/log.hpp"
 #include "platform/sprite.hpp"
@@ -57,6 +59,29 @@ NumberLock::Kind NumberLock::kind() const {
 
 bool NumberLock::answer_well_formed() const { return !answer.empty() && answer.back() == ','; }
 
+std::string NumberLock::answer_fault() const {
+    const std::string quoted = "\"" + answer + "\"";
+    if (!answer_well_formed()) return quoted + " is empty or lacks its final comma (each value is followed by one, the last too)";
+    std::set<std::string> buttons;  // their numbers as the answer writes them
+    const GameObject& lock = game_object();
+    for (size_t n = 1; n <= lock.child_count(); ++n)
+        if (lock.find_child("b" + std::to_string(n))) buttons.insert(std::to_string(n));
+    size_t values = 0;
+    for (size_t at = 0; at < answer.size(); ++values) {
+        const size_t comma = answer.find(',', at);
+        const std::string item = answer.substr(at, comma - at);
+        at = comma + 1;
+        const std::string_view number = std::string_view(item).substr(item.starts_with('-') ? 1 : 0);
+        if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string_view::npos)
+            return quoted + " holds a value that is not a whole number";
+        if (kind() == Kind::order && !buttons.count(item))
+            return "names button b" + item + ", which the lock does not have";
+    }
+    if (kind() != Kind::order && values != buttons.size())
+        return std::to_string(values) + " values for " + std::to_string(buttons.size()) + " buttons";
+    return {};
+}
+
 scene::Property* NumberLock::loader_record() const {
     return loader_ ? loader_->get<scene::Property>() : nullptr;
 }
@@ -100,9 +125,8 @@ void NumberLock::prepare() {
         else if (!loader_->get<scene::Property>())
             loader_->add<scene::Property>();
     }
-    if (!answer_well_formed())
-        platform::log::error(lock.path() + ": answer \"" + answer +
-                             "\" is empty or lacks its final comma; the lock cannot be solved");
+    if (const std::string fault = answer_fault(); !fault.empty())
+        platform::log::error(lock.path() + ": answer: " + fault + "; the lock cannot be solved");
 }
 
 // ---- press -------------------------------------------------------------------------------------

@@ -55,6 +55,11 @@ public:
     Kind kind() const;
     // Whether `answer` can ever match a pressed state (not empty, ends with a comma).
     bool answer_well_formed() const;
+    // Why `answer` can never be met by the lock's buttons (b1.. among its children), or "": not
+    // well formed, a value that is not a whole number, an order naming a button the lock lacks,
+    // or as many values as buttons for the other kinds. One rule for the lock, which logs it
+    // and cannot be solved, and for the scene checks.
+    std::string answer_fault() const;
     // The loader ring's record ("bg/loader"), or null.
     scene::Property* loader_record() const;
 

@@ -131,26 +131,8 @@ void check_lock_scene(GameObject& root, ValidationReport& report) {
         if (!buttons.empty() && int(buttons.size()) != *buttons.rbegin())
             report.warning(at, {}, "buttons are not numbered from b1 without gaps");
 
-        const std::string& answer = lock->answer;
-        if (!lock->answer_well_formed()) {
-            report.error(at, "answer", "\"" + answer + "\" must list values each followed by a comma, the last too");
-        } else {
-            std::vector<std::string_view> items = split(answer);
-            items.pop_back();  // after the final comma
-            bool numbers = true;
-            for (std::string_view item : items)
-                if (!(item.starts_with('-') ? digits(item.substr(1)) : digits(item))) numbers = false;
-            if (!numbers)
-                report.error(at, "answer", "\"" + answer + "\" holds a value that is not a whole number");
-            else if (lock->kind() == NumberLock::Kind::order) {
-                for (std::string_view item : items)
-                    if (const auto n = digits(item); !n || !buttons.count(*n))
-                        report.error(at, "answer", "names button b" + std::string(item) + ", which the lock does not have");
-            } else if (items.size() != buttons.size()) {
-                report.error(at, "answer", std::to_string(items.size()) + " values for " + std::to_string(buttons.size()) +
-                                               " buttons");
-            }
-        }
+        // The lock logs the same fault when it is created and plays on unsolvable.
+        if (const std::string fault = lock->answer_fault(); !fault.empty()) report.tolerable_error(at, "answer", fault);
         if (lock->loader && lock->order_click) {
             if (GameObject* ring = report.require(obj, "bg/loader", "NumberLock.loader"))
                 report.require_component<platform::UiImage>(*ring, "NumberLock.loader");

@@ -166,14 +166,16 @@ private:
     GameObject* require(std::string_view path, std::string_view needed_by) { return report_.require(root_, path, needed_by); }
 
     // The number in the name after `prefix` characters; a missing one, or one outside the flag
-    // tables when it indexes them, is reported against `field`.
+    // tables when it indexes them, is reported against `field`. The game plays on without one:
+    // the script logs its wrong-name line and takes no presses.
     std::optional<int> named_number(const GameObject& object, size_t prefix, std::string_view field, std::string_view what,
                                     bool indexes_flags = true) {
         const std::string& name = object.name();
         const std::optional<int> n = name.size() > prefix ? decimal_number(std::string_view(name).substr(prefix)) : std::nullopt;
         if (!n) {
-            fault(object, field,
-                  "the name needs the " + std::string(what) + " number after its first " + std::to_string(prefix) + " characters");
+            report_.tolerable_error(
+                object.path(), field,
+                "the name needs the " + std::string(what) + " number after its first " + std::to_string(prefix) + " characters");
             return std::nullopt;
         }
         if (indexes_flags && !is_numbered(*n)) {
@@ -492,14 +494,15 @@ private:
             }
         if (board.Hit_Type != 1 && board.Hit_Type != 2)
             warn(object, "HitScript.Hit_Type", std::to_string(board.Hit_Type) + " fills gap 0 whatever is dropped");
+        // The board logs a missing panel or gap when it is created and plays on without it.
         if (!panel) {
-            require(path_under(object, "panel"), "HitScript (multi-hit board)");
+            report_.tolerable_error(path_under(object, "panel"), {}, "missing object (needed by HitScript (multi-hit board))");
             return;
         }
         for (const int n : entries) {
             GameObject* gap = panel->find_child(std::to_string(n));
             if (!gap)
-                fault(object, "HitScript.hit_arr", "no gap " + path_under(*panel, std::to_string(n)));
+                report_.tolerable_error(object.path(), "HitScript.hit_arr", "no gap " + path_under(*panel, std::to_string(n)));
             else
                 report_.require_component<platform::Sprite>(*gap, "HitScript");
         }

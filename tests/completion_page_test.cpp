@@ -37,7 +37,7 @@ constexpr const char* menu_lines =
 json record_in(const fs::path& save_dir) { return json::parse(testing_support::read_bytes(save_dir / record_file)); }
 
 ProcessResult play(const fs::path& save_dir, const fs::path& script) {
-    return testing_support::run_escape("--headless --content " + content.string() + " --save-dir " + save_dir.string() +
+    return testing_support::run_escape("--headless --strict --content " + content.string() + " --save-dir " + save_dir.string() +
                                        " --script " + script.string());
 }
 

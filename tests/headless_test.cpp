@@ -182,7 +182,7 @@ struct BinaryTest : ::testing::Test {
         return p.string();
     }
     std::string common() const {
-        return "--headless --content " + std::string(ESCAPE_CONTENT_DIR) + " --save-dir " + (dir / "save").string() +
+        return "--headless --strict --content " + std::string(ESCAPE_CONTENT_DIR) + " --save-dir " + (dir / "save").string() +
                " --screenshots " + dir.string();
     }
     fs::path dir;

@@ -49,7 +49,7 @@ std::string walkthrough(bool by_press, std::vector<std::string>* targets = nullp
 ProcessResult play(const fs::path& dir, const std::string& name, const std::string& commands) {
     const fs::path script = dir / (name + ".txt");
     std::ofstream(script) << commands;
-    return run_escape("--headless --content " + content.string() + " --save-dir " + (dir / name).string() +
+    return run_escape("--headless --strict --content " + content.string() + " --save-dir " + (dir / name).string() +
                           " --script " + script.string(),
                       (dir / (name + ".log")).string());
 }

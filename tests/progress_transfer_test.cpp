@@ -30,13 +30,13 @@ const char* save_name = "Clockmaker.txt";
 ProcessResult play(const fs::path& save_dir, const std::string& commands, const fs::path& log) {
     const fs::path script = save_dir.parent_path() / "script.txt";
     std::ofstream(script) << commands;
-    return run_escape("--headless --content " + content.string() + " --save-dir " + save_dir.string() +
+    return run_escape("--headless --strict --content " + content.string() + " --save-dir " + save_dir.string() +
                           " --script " + script.string(),
                       log.string());
 }
 
 ProcessResult play_file(const fs::path& save_dir, const fs::path& script, const fs::path& log) {
-    return run_escape("--headless --content " + content.string() + " --save-dir " + save_dir.string() +
+    return run_escape("--headless --strict --content " + content.string() + " --save-dir " + save_dir.string() +
                           " --script " + script.string(),
                       log.string());
 }

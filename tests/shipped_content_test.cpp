@@ -77,7 +77,7 @@ TEST_P(ShippedContent, PressesThereDoWhatTheScreenShows) {
     const fs::path script = dir.path() / "play.txt";
     std::ofstream(script) << walkthrough_until(c.until) << c.commands;
     const fs::path log = dir.path() / "run.log";
-    const auto r = testing_support::run_escape("--headless --content " + content.string() + " --save-dir " +
+    const auto r = testing_support::run_escape("--headless --strict --content " + content.string() + " --save-dir " +
                                                    (dir.path() / "save").string() + " --script " + script.string(),
                                                log.string());
     ASSERT_EQ(r.code, 0) << read_bytes(log);

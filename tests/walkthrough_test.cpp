@@ -51,7 +51,7 @@ struct Played {
 
 Played play(const fs::path& save_dir, const fs::path& script, const fs::path& log) {
     Played run;
-    run.result = run_escape("--headless --content " + content.string() + " --save-dir " + save_dir.string() +
+    run.result = run_escape("--headless --strict --content " + content.string() + " --save-dir " + save_dir.string() +
                                 " --script " + script.string(),
                             log.string());
     run.errors = error_lines(log);

@@ -51,7 +51,7 @@ ProcessResult run_in_window(const std::filesystem::path& dir, const std::string&
                             const std::filesystem::path& error_file, const std::string& then, const std::string& more_args) {
     const std::filesystem::path file = dir / "script.txt";
     std::ofstream(file) << script;
-    std::string inner = "timeout -k 5 120 " + std::string(ESCAPE_BINARY) + " --content " + ESCAPE_CONTENT_DIR +
+    std::string inner = "timeout -k 5 120 " + std::string(ESCAPE_BINARY) + " --strict --content " + ESCAPE_CONTENT_DIR +
                         " --save-dir " + (dir / "save").string() + " --screenshots " + dir.string() + " --script " +
                         file.string() + " --set game_title=Script_Room " + more_args + " 2>" + error_file.string() +
                         " & pid=$!; " + then + "; wait $pid";
@@ -65,7 +65,7 @@ ProcessResult run_in_window(const std::filesystem::path& dir, const std::string&
 ProcessResult run_headless(const std::filesystem::path& scene, const std::filesystem::path& save_dir,
                            const std::filesystem::path& script, const std::string& more_args,
                            const std::string& error_file) {
-    std::string args = "--headless --scene " + scene.string() + " --content " + ESCAPE_CONTENT_DIR + " --save-dir " +
+    std::string args = "--headless --strict --scene " + scene.string() + " --content " + ESCAPE_CONTENT_DIR + " --save-dir " +
                        save_dir.string() + " --script " + script.string();
     if (!more_args.empty()) args += " " + more_args;
     return run_escape(args, error_file);

@@ -23,7 +23,7 @@ ProcessResult run_shell(const std::string& cmd);
 // machine, fails that with exit status 5 in place of the game's.
 std::string in_virtual_display(const std::filesystem::path& dir);
 
-// The desktop window's run of `script` on the shipped game (written to dir/script.txt, saving into
+// The desktop window's strict run of `script` on the shipped game (written to dir/script.txt, saving into
 // dir/save, screenshots into dir): its exit code and standard output; standard error goes to
 // `error_file`. `then` runs in the shell beside the game ($pid); `more_args` are appended as
 // shell words. A run that ignores its end is cut off rather than left to hang the tests.
@@ -31,8 +31,9 @@ ProcessResult run_in_window(const std::filesystem::path& dir, const std::string&
                             const std::filesystem::path& error_file, const std::string& then = "true",
                             const std::string& more_args = "");
 
-// A headless run of `scene` with the built content, saving into `save_dir` and playing the command
-// file `script`; `more_args` are appended as shell words.
+// A strict headless run (every scene fault refuses the start) of `scene` with the built content,
+// saving into `save_dir` and playing the command file `script`; `more_args` are appended as shell
+// words.
 ProcessResult run_headless(const std::filesystem::path& scene, const std::filesystem::path& save_dir,
                            const std::filesystem::path& script, const std::string& more_args = "",
                            const std::string& error_file = "/dev/null");
