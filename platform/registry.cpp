@@ -211,31 +211,34 @@ std::string FieldTraits<int>::from_json(const nlohmann::json& v, int& out, Field
 }
 
 namespace {
-std::string floats(const nlohmann::json& v, float* out, size_t min_n, size_t max_n, const char* what) {
+// Each element as a float field takes it, so one beyond the float range is refused too.
+std::string floats(const nlohmann::json& v, float* out, size_t min_n, size_t max_n, const char* what,
+                   FieldContext& ctx) {
     if (!v.is_array() || v.size() < min_n || v.size() > max_n) return detail::expect(what);
     for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) return detail::expect(what);
-        out[i] = v[i].get<float>();
+        if (std::string fault = FieldTraits<float>::from_json(v[i], out[i], ctx); !fault.empty())
+            return "[" + std::to_string(i) + "]: " + fault;
     }
     return {};
 }
 }  // namespace
 
-std::string FieldTraits<Vec2>::from_json(const nlohmann::json& v, Vec2& out, FieldContext&) {
+std::string FieldTraits<Vec2>::from_json(const nlohmann::json& v, Vec2& out, FieldContext& ctx) {
     float f[2] = {0, 0};
-    std::string fault = floats(v, f, 2, 2, "[x, y]");
+    std::string fault = floats(v, f, 2, 2, "[x, y]", ctx);
     if (fault.empty()) out = {f[0], f[1]};
     return fault;
 }
 
-std::string FieldTraits<Vec3>::from_json(const nlohmann::json& v, Vec3& out, FieldContext&) {
+std::string FieldTraits<Vec3>::from_json(const nlohmann::json& v, Vec3& out, FieldContext& ctx) {
     float f[3] = {0, 0, 0};
-    std::string fault = floats(v, f, 2, 3, "[x, y, z]");
+    std::string fault = floats(v, f, 2, 3, "[x, y, z]", ctx);
     if (fault.empty()) out = {f[0], f[1], f[2]};
     return fault;
 }
 
-std::string FieldTraits<Color>::from_json(const nlohmann::json& v, Color& out, FieldContext&) {
+std::string FieldTraits<Color>::from_json(const nlohmann::json& v, Color& out, FieldContext& ctx) {
     if (v.is_string()) {
         // "#rrggbb" or "#rrggbbaa"
         const std::string s = v.get<std::string>();
@@ -254,7 +257,7 @@ std::string FieldTraits<Color>::from_json(const nlohmann::json& v, Color& out, F
         return detail::expect("a colour \"#rrggbb\" or \"#rrggbbaa\"");
     }
     float f[4] = {1, 1, 1, 1};
-    std::string fault = floats(v, f, 3, 4, "a colour [r, g, b, a]");
+    std::string fault = floats(v, f, 3, 4, "a colour [r, g, b, a]", ctx);
     if (fault.empty()) out = {f[0], f[1], f[2], f[3]};
     return fault;
 }

@@ -5,6 +5,10 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <span>
@@ -60,29 +64,44 @@ std::string at_position(std::string_view file, std::string_view text, size_t off
     return std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(col);
 }
 
+// Calls step(i) at each byte of a JSON text outside its strings; step gives where to go on (i + 1
+// for the next byte), or npos to stop.
+template <class Step>
+void each_outside_strings(std::string_view text, Step step) {
+    bool in_string = false, escaped = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (!in_string && c != '"') {
+            if ((i = step(i)) == std::string_view::npos) return;
+            continue;
+        }
+        if (!in_string)
+            in_string = true;
+        else if (escaped)
+            escaped = false;
+        else if (c == '\\')
+            escaped = true;
+        else if (c == '"')
+            in_string = false;
+        ++i;
+    }
+}
+
 // Offset of the first bracket nested deeper than `limit`, or npos. Runs before the parser so a
 // hostile file is refused before any deep value is built.
 size_t too_deep_at(std::string_view text, int limit) {
     int depth = 0;
-    bool in_string = false, escaped = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    size_t deep = std::string_view::npos;
+    each_outside_strings(text, [&](size_t i) {
         const char c = text[i];
-        if (in_string) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return i;
+        if (c == '[' || c == '{') {
+            if (++depth > limit) return deep = i, std::string_view::npos;
         } else if (c == ']' || c == '}') {
             --depth;
         }
-    }
-    return std::string_view::npos;
+        return i + 1;
+    });
+    return deep;
 }
 
 // The parser's own text without its "[json.exception...] parse error at ...: " prefix (the
@@ -107,8 +126,152 @@ std::string key_list(std::span<const std::string_view> keys) {
 
 struct SourceFile {
     std::string shown;  // as messages name it
-    json doc;
+    std::string text;
+    json doc;  // numbers beyond a double's range read as 0 (each is a fault of its own)
 };
+
+struct Place {
+    size_t line = 0, column = 0;  // from 1; 0 while not found
+};
+
+// Walks a parsed file's text beside its tree, in one pass: visit(value, offset, place, holders)
+// for every value, in text order, with the arrays and objects it lies in (outermost first). The
+// text parsed, so it is well formed, nested no deeper than max_json_depth, and holds line breaks
+// only between tokens.
+class ValueWalker {
+public:
+    using Visit = std::function<void(const json&, size_t, Place, std::span<const json* const>)>;
+    ValueWalker(std::string_view text, Visit visit) : text_(text), visit_(std::move(visit)) {}
+
+    void walk(const json& doc) {
+        if (text_.starts_with("\xEF\xBB\xBF")) at_ = line_start_ = 3;
+        value(&doc);
+    }
+
+private:
+    bool more() const { return at_ < text_.size(); }
+
+    void space() {
+        for (; more(); ++at_) {
+            const char c = text_[at_];
+            if (c == '\n') {
+                ++line_;
+                line_start_ = at_ + 1;
+            } else if (c != ' ' && c != '\t' && c != '\r') {
+                break;
+            }
+        }
+    }
+
+    // `node` is the tree's value for this text (null only where the two disagree).
+    void value(const json* node) {
+        space();
+        if (node) visit_(*node, at_, {line_, at_ - line_start_ + 1}, holders_);
+        if (!more()) return;
+        const char c = text_[at_];
+        if ((c == '{' || c == '[') && node) holders_.push_back(node);
+        if (c == '{') {
+            ++at_;
+            for (;;) {
+                space();
+                if (!more() || text_[at_] == '}') break;
+                if (text_[at_] == ',') {
+                    ++at_;
+                    continue;
+                }
+                const json* child = nullptr;
+                if (node && node->is_object()) {
+                    auto it = node->find(string());
+                    if (it != node->end()) child = &*it;
+                } else {
+                    skip_string();
+                }
+                space();
+                ++at_;  // ':'
+                value(child);
+            }
+            ++at_;
+            if (node) holders_.pop_back();
+        } else if (c == '[') {
+            ++at_;
+            for (size_t index = 0;;) {
+                space();
+                if (!more() || text_[at_] == ']') break;
+                if (text_[at_] == ',') {
+                    ++at_;
+                    continue;
+                }
+                value(node && node->is_array() && index < node->size() ? &(*node)[index] : nullptr);
+                ++index;
+            }
+            ++at_;
+            if (node) holders_.pop_back();
+        } else if (c == '"') {
+            skip_string();
+        } else {
+            while (more() && std::string_view(",]} \t\r\n").find(text_[at_]) == std::string_view::npos) ++at_;
+        }
+    }
+
+    void skip_string() {
+        for (++at_; more();) {
+            const char c = text_[at_++];
+            if (c == '\\')
+                ++at_;
+            else if (c == '"')
+                break;
+        }
+    }
+
+    // A key as the tree holds it; one with escapes is decoded by the parser that read it.
+    std::string string() {
+        const size_t start = at_;
+        skip_string();
+        const std::string_view token = text_.substr(start, at_ - start);
+        if (token.find('\\') == std::string_view::npos) return std::string(token.substr(1, token.size() - 2));
+        return json::parse(token).get<std::string>();
+    }
+
+    std::string_view text_;
+    Visit visit_;
+    std::vector<const json*> holders_;
+    size_t at_ = 0, line_ = 1, line_start_ = 0;
+};
+
+// Number tokens beyond a double's range ("1e999", which the parser refuses without saying where):
+// their offsets and lengths, outside strings.
+std::vector<std::pair<size_t, size_t>> overflowing_numbers(std::string_view text) {
+    std::vector<std::pair<size_t, size_t>> out;
+    each_outside_strings(text, [&](size_t i) {
+        const char c = text[i];
+        if (c != '-' && (c < '0' || c > '9')) return i + 1;
+        const size_t end = std::min(text.find_first_not_of("0123456789+-.eE", i), text.size());
+        if (std::isinf(std::strtod(std::string(text.substr(i, end - i)).c_str(), nullptr))) out.push_back({i, end - i});
+        return end;
+    });
+    return out;
+}
+
+bool numeric(FieldKind kind) {
+    return kind == FieldKind::integer || kind == FieldKind::number || kind == FieldKind::vec2 ||
+           kind == FieldKind::vec3 || kind == FieldKind::color;
+}
+
+// The number a field's fault is about, or null: the value itself for a number or integer field,
+// else the element of a list or vector that the fault's "[i]: " prefix names.
+const json* refused_number(const json& value, std::string_view message, bool scalar) {
+    if (!scalar && !value.is_array()) return nullptr;
+    const json* v = &value;
+    while (v->is_array() && message.starts_with('[')) {
+        size_t i = 0;
+        const auto [end, ec] = std::from_chars(message.data() + 1, message.data() + message.size(), i);
+        const std::string_view rest(end, size_t(message.data() + message.size() - end));
+        if (ec != std::errc{} || !rest.starts_with("]: ") || i >= v->size()) break;
+        v = &(*v)[i];
+        message = rest.substr(3);
+    }
+    return v->is_number() ? v : nullptr;
+}
 
 class Loader final : public FieldContext {
 public:
@@ -122,6 +285,7 @@ public:
         include_stack_.push_back(file_key(scene));
         fill(*out_.root, {{&file->doc, file}}, "/", nullptr, 1);
         set_fields();
+        place_faults();
         out_.objects = objects_;
     }
 
@@ -165,9 +329,59 @@ private:
         const SourceFile* file;
         std::string path;
     };
+    struct Placed {
+        const SourceFile* file;
+        const json* value;
+        size_t error;  // its line in out_.errors
+    };
+    // A number beyond a double's range, read as 0; its fault names the object it lies in.
+    struct Overflow {
+        const SourceFile* file;
+        Place place;
+        std::string token;
+        std::vector<const json*> holders;  // the arrays and objects it lies in, outermost first
+    };
 
     void fault(const SourceFile& file, std::string_view path, std::string_view field, std::string_view message) {
         out_.errors.push_back(fault_line(file.shown, path, field, message));
+    }
+    // A fault about a field's value; a number that a number field refuses (beyond its range, or
+    // not whole for an integer) is also named by its line and column.
+    void value_fault(const SourceFile& file, const json& value, FieldKind kind, FieldKind element,
+                     std::string_view path, std::string_view field, std::string_view message) {
+        const bool scalar = kind == FieldKind::integer || kind == FieldKind::number;
+        const bool number_field = numeric(kind) || (kind == FieldKind::list && numeric(element));
+        if (const json* number = number_field ? refused_number(value, message, scalar) : nullptr)
+            placed_.push_back({&file, number, out_.errors.size()});
+        fault(file, path, field, message);
+    }
+    // "file: ..." lines of placed faults become "file:line:column: ...", all found in one pass
+    // over each file.
+    void place_faults() {
+        std::unordered_map<const SourceFile*, std::unordered_map<const json*, Place>> wanted;
+        for (const Placed& p : placed_) wanted[p.file].try_emplace(p.value);
+        for (auto& file_places : wanted) {
+            auto& places = file_places.second;  // named, since a lambda may not take a structured binding
+            ValueWalker(file_places.first->text, [&places](const json& v, size_t, Place place, std::span<const json* const>) {
+                if (auto it = places.find(&v); it != places.end()) it->second = place;
+            }).walk(file_places.first->doc);
+        }
+        for (const Placed& p : placed_) {
+            const Place place = wanted[p.file][p.value];
+            if (place.line == 0) continue;
+            std::string& line = out_.errors[p.error];
+            line = p.file->shown + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) +
+                   line.substr(p.file->shown.size());
+        }
+        for (const Overflow& o : overflows_) {
+            const std::string where =
+                o.file->shown + ":" + std::to_string(o.place.line) + ":" + std::to_string(o.place.column);
+            const std::string message = "number " + o.token + " is beyond the range of a double";
+            auto holder = std::find_if(o.holders.rbegin(), o.holders.rend(),
+                                       [&](const json* h) { return overflow_paths_.contains(h); });
+            out_.errors.push_back(holder == o.holders.rend() ? where + ": " + message
+                                                             : fault_line(where, overflow_paths_[*holder], {}, message));
+        }
     }
     void warn(const SourceFile& file, std::string_view path, std::string_view field, std::string_view message) {
         out_.warnings.push_back(fault_line(file.shown, path, field, message));
@@ -225,19 +439,43 @@ private:
         }
         auto file = std::make_unique<SourceFile>();
         file->shown = shown;
+        std::vector<std::pair<size_t, size_t>> overflows;
         try {
-            file->doc = json::parse(text);
+            try {
+                file->doc = json::parse(text);
+            } catch (const json::out_of_range&) {
+                // A number beyond a double's range ("1e999"): read each as 0, of the same length so
+                // that every place stays, to find the object it lies in.
+                overflows = overflowing_numbers(text);
+                if (overflows.empty()) throw;
+                std::string zeroed = text;
+                for (auto [at, n] : overflows) zeroed.replace(at, n, "0" + std::string(n - 1, ' '));
+                file->doc = json::parse(zeroed);
+            }
         } catch (const json::parse_error& e) {
             // e.byte counts from 1 and names the last character read.
             out_.errors.push_back(at_position(shown, text, e.byte > 0 ? e.byte - 1 : 0) + ": " + parse_message(e));
             return nullptr;
         } catch (const json::exception& e) {
-            // A number beyond a double's range ("1e999"); the parser does not say where it is.
             out_.errors.push_back(shown + ": " + parse_message(e));
             return nullptr;
         }
+        file->text = std::move(text);
+        if (!overflows.empty()) find_overflows(*file, overflows);
         slot->second = std::move(file);
         return slot->second.get();
+    }
+
+    void find_overflows(const SourceFile& file, const std::vector<std::pair<size_t, size_t>>& tokens) {
+        std::unordered_map<size_t, size_t> length_at(tokens.begin(), tokens.end());
+        ValueWalker(file.text, [&](const json&, size_t offset, Place place, std::span<const json* const> holders) {
+            auto it = length_at.find(offset);
+            if (it == length_at.end()) return;
+            std::string buffer;
+            overflows_.push_back({&file, place, std::string(quoted(file.text.substr(offset, it->second), buffer)),
+                                  {holders.begin(), holders.end()}});
+            overflow_holders_.insert(holders.begin(), holders.end());
+        }).walk(file.doc);
     }
 
     static Found lookup(const std::vector<Layer>& layers, std::string_view key) {
@@ -366,8 +604,9 @@ private:
         auto set = [&](const char* key, auto& target) {
             auto it = t.find(key);
             if (it == t.end()) return false;
-            std::string f = FieldTraits<std::decay_t<decltype(target)>>::from_json(*it, target, *this);
-            if (!f.empty()) fault(file, path, std::string("transform.") + key, f);
+            using Traits = FieldTraits<std::decay_t<decltype(target)>>;
+            std::string f = Traits::from_json(*it, target, *this);
+            if (!f.empty()) value_fault(file, *it, Traits::kind, Traits::kind, path, std::string("transform.") + key, f);
             return f.empty();
         };
         set("position", obj.local_position);
@@ -377,10 +616,8 @@ private:
         if (auto it = t.find("rotation"); it != t.end()) {
             if (t.contains("euler"))
                 fault(file, path, "transform.rotation", "give euler or rotation, not both");
-            else if (!it->is_number())
-                fault(file, path, "transform.rotation", "expected a number");
-            else
-                obj.local_euler = {0, 0, it->get<float>()};
+            else if (float z = 0; set("rotation", z))
+                obj.local_euler = {0, 0, z};
         }
     }
 
@@ -427,6 +664,8 @@ private:
         const std::string path =
             base.object->is_object() ? take_name(obj, layers, index_path, siblings, includes.stopped) : index_path;
         if (!includes.fault.empty()) fault(*includes.fault_file, path, "include", includes.fault);
+        for (const Layer& l : layers)
+            if (overflow_holders_.contains(l.object)) overflow_paths_[l.object] = path;
         if (!base.object->is_object()) {
             fault(*base.file, path, {}, "expected an object");
         } else {
@@ -488,8 +727,11 @@ private:
             for (auto& [key, value] : p.fields->items()) {
                 if (key == "type" || key == "enabled") continue;
                 const FieldInfo* info = type.field(key);
-                std::string f = info ? info->set(*p.component, value, *this) : "unknown field";
-                if (!f.empty()) fault(*p.file, p.path, type.name + "." + key, f);
+                if (!info) {
+                    fault(*p.file, p.path, type.name + "." + key, "unknown field");
+                } else if (std::string f = info->set(*p.component, value, *this); !f.empty()) {
+                    value_fault(*p.file, value, info->kind, info->element, p.path, type.name + "." + key, f);
+                }
             }
         }
     }
@@ -500,6 +742,10 @@ private:
     std::vector<std::string> include_stack_;
     std::unordered_map<std::string, std::string> asset_faults_;
     std::vector<PendingFields> pending_;
+    std::vector<Placed> placed_;
+    std::vector<Overflow> overflows_;
+    std::unordered_set<const json*> overflow_holders_;
+    std::unordered_map<const json*, std::string> overflow_paths_;  // scene objects among them -> path
     size_t objects_ = 0;
     bool too_many_reported_ = false;
 };

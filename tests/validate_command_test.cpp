@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,5 +104,41 @@ TEST_P(ValidateCommand, ExitStatusAndLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ValidateCommand, ::testing::ValuesIn(cases), testing_support::case_name<Case>);
+
+// A number beyond range in the shipped scene: its fault line names the line and column where the
+// number stands, and the object path.
+TEST(ValidateShippedScene, NumbersBeyondRangeNameTheirPlace) {
+    const std::string shipped = testing_support::read_bytes(std::string(ESCAPE_CONTENT_DIR) + "/scene.json");
+    struct Change {
+        const char* what;
+        std::string from, to;  // the first `from` becomes `to`, whose number starts at its first digit
+        std::string fault;
+    };
+    const Change changes[] = {
+        {"integer beyond 32 bits", "\"total_progress_count\": 45", "\"total_progress_count\": 4294967296",
+         "/: Global.total_progress_count: expected a 32-bit integer"},
+        {"number beyond a double", "0.01,", "1e999,", "/: number 1e999 is beyond the range of a double"},
+    };
+    std::string pattern = (fs::temp_directory_path() / "escape_validate_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        std::string text = shipped;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << "the shipped scene has no " << c.from;
+        text.replace(at, c.from.size(), c.to);
+        const size_t number = at + c.to.find_first_of("-0123456789");
+        const size_t line = size_t(std::count(text.begin(), text.begin() + ptrdiff_t(number), '\n')) + 1;
+        const size_t column = number - (text.rfind('\n', number) + 1) + 1;
+        std::ofstream(dir / "changed.json") << text;
+        const Outcome run = run_escape(dir, {"validate", "changed.json", "--content", ESCAPE_CONTENT_DIR});
+        EXPECT_EQ(run.status, 1);
+        const std::string expected =
+            "error: changed.json:" + std::to_string(line) + ":" + std::to_string(column) + ": " + c.fault + "\n";
+        EXPECT_NE(run.err.find(expected), std::string::npos) << "expected " << expected << "in:\n" << run.err;
+    }
+    fs::remove_all(dir);
+}
 
 }  // namespace
