@@ -1,5 +1,6 @@
-// The desktop front-end: an SDL window letterboxed to the game's 1600 x 720 screen, mouse and
-// keys, SDL audio, frames paced by the display (or by a timer when there is no vsync). The window
+// The desktop front-end: an SDL window letterboxed to the game's 1600 x 720 screen, mouse, keys
+// and game controllers (as keys: gamepad.hpp), SDL audio, frames paced by the display (or by a
+// timer when there is no vsync). The window
 // is titled by the setting "game_title", wears the content's icon.png and shows the game's cursor
 // pictures as colour cursors; F11 toggles fullscreen. With --script the window plays the script
 // instead of the player, one game step a frame, as fast as the renderer goes. The pictures of the
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include "app/ad_card.hpp"
@@ -20,6 +22,7 @@
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
 #include "platform/draw_list.hpp"
+#include "platform/gamepad.hpp"
 #include "platform/gui.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
@@ -47,6 +50,58 @@ bool key_of(const SDL_Keysym& key, platform::Key& out) {
         default: return false;
     }
 }
+
+bool pad_button_of(Uint8 button, platform::PadButton& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: out = platform::PadButton::a; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = platform::PadButton::b; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = platform::PadButton::up; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = platform::PadButton::down; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = platform::PadButton::left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = platform::PadButton::right; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = platform::PadButton::left_shoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = platform::PadButton::right_shoulder; return true;
+        default: return false;
+    }
+}
+
+// The game controllers plugged in, opened as they arrive; each one's left stick.
+class Controllers {
+public:
+    ~Controllers() {
+        for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+    }
+    void added(int device_index) {
+        if (SDL_GameController* c = SDL_GameControllerOpen(device_index))
+            pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = {c, {}, {}};
+        else
+            platform::log::warning(std::string("game controller: ") + SDL_GetError());
+    }
+    void removed(SDL_JoystickID id) {
+        if (auto it = pads_.find(id); it != pads_.end()) {
+            SDL_GameControllerClose(it->second.controller);
+            pads_.erase(it);
+        }
+    }
+    void axis(const SDL_ControllerAxisEvent& e, platform::Input& input) {
+        auto it = pads_.find(e.which);
+        if (it == pads_.end()) return;
+        Pad& pad = it->second;
+        const float v = std::max(-1.0f, float(e.value) / 32767.0f);
+        if (e.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.tilt.x = v;
+        else if (e.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.tilt.y = v;
+        else return;
+        pad.stick.moved(pad.tilt, input);
+    }
+
+private:
+    struct Pad {
+        SDL_GameController* controller;
+        platform::Vec2 tilt;
+        platform::StickArrows stick;
+    };
+    std::map<SDL_JoystickID, Pad> pads_;
+};
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
@@ -128,6 +183,19 @@ public:
                     if (key_of(e.key.keysym, k) && !e.key.repeat) input.key_pressed(k);
                     break;
                 }
+                case SDL_CONTROLLERDEVICEADDED: controllers_.added(e.cdevice.which); break;
+                case SDL_CONTROLLERDEVICEREMOVED: controllers_.removed(e.cdevice.which); break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP: {
+                    platform::PadButton b;
+                    if (!pad_button_of(e.cbutton.button, b)) break;
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                        input.key_pressed(platform::pad_key(b));
+                    else
+                        input.key_released(platform::pad_key(b));
+                    break;
+                }
+                case SDL_CONTROLLERAXISMOTION: controllers_.axis(e.caxis, input); break;
                 case SDL_KEYUP: {
                     platform::Key k;
                     if (!key_of(e.key.keysym, k)) break;
@@ -163,6 +231,7 @@ private:
     AdCard ad_card_;
     bool fullscreen_;
     PicturePrefetch prefetch_;
+    Controllers controllers_;
 };
 
 // The player's loop: fixed steps on the wall clock until the window closes or the game quits.
@@ -214,7 +283,7 @@ int play_in_window(Session& session, WindowFrame& frame) {
 }  // namespace
 
 int run_desktop(const Options& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::cerr << "escape: cannot open a window (" << SDL_GetError() << "); try --headless\n";
         return 1;
     }

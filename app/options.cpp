@@ -39,6 +39,9 @@ std::string usage() {
            "  --save-dir DIR        persistent data folder (default $XDG_DATA_HOME/escape)\n"
            "  --script FILE         headless or window: run the commands of FILE, one a line\n"
            "  --screenshots DIR     folder for the script's screenshot command (default .)\n"
+           "  --keys-script FILE    headless: play the script's presses by focus moves and Enter and\n"
+           "                        write the keyboard-only script that played to FILE\n"
+           "  --pad-script FILE     the same with a game controller's buttons and stick\n"
            "  --platform NAME       running platform: android (default), web, ios, other\n"
            "  --ads MODE            simulated ad networks: fill (default), empty (no fill), fail\n"
            "  --set KEY=VALUE       override a setting (repeatable)\n"
@@ -86,6 +89,10 @@ bool parse_options(int argc, char** argv, int first, Options& o, std::string& er
         } else if (flag == "--script") {
             if (!value(v)) return false;
             o.script = v;
+        } else if (flag == "--keys-script" || flag == "--pad-script") {
+            if (!value(v)) return false;
+            o.translated_script = v;
+            o.translate_to_pad = flag == "--pad-script";
         } else if (flag == "--screenshots") {
             if (!value(v)) return false;
             o.screenshots = v;

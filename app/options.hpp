@@ -20,6 +20,9 @@ struct Options {
     std::optional<std::filesystem::path> save_dir;
     std::optional<std::filesystem::path> script;
     std::filesystem::path screenshots = ".";
+    // Headless: the script is played without a pointer and written, as played, to this file.
+    std::optional<std::filesystem::path> translated_script;
+    bool translate_to_pad = false;  // a controller's buttons and stick, not the keyboard
     platform::RunningPlatform platform = platform::RunningPlatform::android;
     // How the simulated ad networks answer; unset: everything fills headless, while the desktop
     // window fills only rewarded videos (see Session).

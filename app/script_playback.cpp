@@ -1,6 +1,7 @@
 #include "app/script_playback.hpp"
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
 
 #include "app/script_runner.hpp"
@@ -29,6 +30,19 @@ int play_script(Session& session, std::function<void()> step, std::function<bool
     // The first frame runs start-up work (the scene's first updates) before any command.
     hooks.step();
     ScriptRunner runner(session.world(), hooks, std::cout);
+    std::ofstream translated;
+    if (options.translated_script) {
+        translated.open(*options.translated_script);
+        if (!translated) {
+            std::cerr << "escape: cannot write " << options.translated_script->string() << "\n";
+            return 2;
+        }
+        translated << "# " << options.script->filename().string() << " played with "
+                   << (options.translate_to_pad ? "a game controller" : "the keyboard")
+                   << " only, as escape --headless --script " << options.script->filename().string()
+                   << (options.translate_to_pad ? " --pad-script" : " --keys-script") << " FILE wrote it\n";
+        runner.translate(options.translate_to_pad ? FocusInput::pad : FocusInput::keys, translated);
+    }
     if (!runner.run(lines, options.script->string())) {
         std::cerr << "escape: " << runner.error() << "\n";
         return 1;

@@ -34,15 +34,19 @@ std::vector<std::string> split_words(const std::string& line) {
     return words;
 }
 
-bool parse_seconds(const std::string& text, float& out) {
+// A whole word that is a number from `lo` to `hi`.
+bool parse_number(const std::string& text, float lo, float hi, float& out) {
     try {
         size_t used = 0;
         out = std::stof(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0 && out <= 3600;
+        return used == text.size() && std::isfinite(out) && out >= lo && out <= hi;
     } catch (...) {
         return false;
     }
 }
+
+bool parse_seconds(const std::string& text, float& out) { return parse_number(text, 0, 3600, out); }
+bool parse_tilt(const std::string& text, float& out) { return parse_number(text, -1, 1, out); }
 }  // namespace
 
 std::vector<std::string> drawn_texts(platform::World& world) {
@@ -104,6 +108,7 @@ bool ScriptRunner::run(const std::vector<std::string>& lines, const std::string&
 
 bool ScriptRunner::run_line(const std::string& raw) {
     const auto w = split_words(raw);
+    if (translation_) return translate_line(w, raw);
     if (w.empty()) return true;
     const std::string& cmd = w[0];
     auto args = [&](size_t lo, size_t hi) { return w.size() - 1 >= lo && w.size() - 1 <= hi; };
@@ -161,6 +166,20 @@ bool ScriptRunner::run_line(const std::string& raw) {
         }
         in.pointer_released(b);
         hooks_.step();
+    } else if (cmd == "pad") {
+        platform::PadButton b;
+        if (!args(1, 1)) return fail("pad takes NAME");
+        if (!platform::parse_pad_button(w[1].c_str(), b))
+            return fail("unknown pad button " + w[1] + " (A, B, Up, Down, Left, Right, LeftShoulder, RightShoulder)");
+        in.key_pressed(platform::pad_key(b));
+        hooks_.step();
+        in.key_released(platform::pad_key(b));
+        hooks_.step();
+    } else if (cmd == "stick") {
+        float x = 0, y = 0;
+        if (!args(2, 2) || !parse_tilt(w[1], x) || !parse_tilt(w[2], y)) return fail("stick takes X Y, each from -1 to 1");
+        stick_.moved({x, y}, in);
+        hooks_.step();
     } else if (cmd == "key" || cmd == "hold") {
         platform::Key k;
         float s = 0;
@@ -202,6 +221,103 @@ bool ScriptRunner::run_line(const std::string& raw) {
         return fail("unknown command " + cmd);
     }
     return true;
+}
+
+// ---- played without a pointer ---------------------------------------------------------------
+
+namespace {
+// The strip's arrows have keys of their own (a controller's shoulders).
+struct PagingKey {
+    const char* arrow;
+    const char* key;
+    const char* pad;
+};
+constexpr PagingKey paging_keys[] = {
+    {"/inventory/i_btn/ipanel_up", "key PageUp", "pad LeftShoulder"},
+    {"/inventory/i_btn/ipanel_down", "key PageDown", "pad RightShoulder"},
+};
+// Moves before a press gives up on reaching its object.
+constexpr int max_focus_moves = 80;
+
+const char* pad_name_of_key(const std::string& key) {
+    if (key == "Escape") return "B";
+    if (key == "Left" || key == "Right" || key == "Up" || key == "Down") return key.c_str();
+    return nullptr;
+}
+}  // namespace
+
+bool ScriptRunner::emit(const std::string& line) {
+    const std::optional<FocusInput> input = translation_;
+    translation_.reset();
+    *translated_ << line << "\n";
+    const bool ok = run_line(line);
+    translation_ = input;
+    return ok;
+}
+
+bool ScriptRunner::translate_line(const std::vector<std::string>& w, const std::string& raw) {
+    const bool pad = *translation_ == FocusInput::pad;
+    const std::string cmd = w.empty() ? "" : w[0];
+    if (cmd == "click" || cmd == "press") {
+        if (w.size() != 2) return fail(cmd + " takes PATH");
+        for (const PagingKey& k : paging_keys)
+            if (w[1] == k.arrow) return emit(pad ? k.pad : k.key);
+        return focus_press(w[1]);
+    }
+    if (cmd == "release") return true;  // the press above was a whole press
+    if (cmd == "drag") {
+        if (w.size() != 3) return fail("drag takes PATH PATH");
+        // Pressed in the strip the item is held; pressed on the target it is used there.
+        return focus_press(w[1]) && focus_press(w[2]);
+    }
+    if ((cmd == "key" || cmd == "hold") && pad) {
+        const char* button = w.size() == 2 && cmd == "key" ? pad_name_of_key(w[1]) : nullptr;
+        if (!button) return fail("no controller button for " + raw);
+        return emit(std::string("pad ") + button);
+    }
+    if (cmd == "move" || cmd == "flick") return fail(cmd + " has no form without a pointer");
+    return emit(raw);
+}
+
+bool ScriptRunner::focus_press(const std::string& path) {
+    const bool pad = *translation_ == FocusInput::pad;
+    platform::GameObject* goal = world_.find(path);
+    if (!goal) return fail("no object at " + path);
+    static constexpr platform::FocusMove key_moves[] = {platform::FocusMove::next,  platform::FocusMove::previous,
+                                                        platform::FocusMove::left,  platform::FocusMove::right,
+                                                        platform::FocusMove::up,    platform::FocusMove::down};
+    const std::span<const platform::FocusMove> moves =
+        pad ? std::span<const platform::FocusMove>(key_moves).subspan(2) : std::span<const platform::FocusMove>(key_moves);
+    for (int n = 0; n < max_focus_moves; ++n) {
+        const platform::Focus& focus = world_.focus();
+        if (!focus.shown()) {
+            // The first key only brings the ring out.
+            if (!emit(pad ? "pad Up" : "key Tab")) return false;
+            continue;
+        }
+        const std::vector<platform::FocusTarget> targets = platform::focus_targets(world_);
+        size_t from = targets.size(), to = targets.size();
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (targets[i].object == focus.focused()) from = i;
+            if (targets[i].object == goal) to = i;
+        }
+        if (to == targets.size()) return fail(path + " is not what a press reaches on this screen");
+        if (from == to) return emit(pad ? "pad A" : "key Enter");
+        const auto route = platform::focus_route(platform::boxes_of(targets), from, to, moves, world_.camera().screen_size);
+        if (!route || route->empty()) return fail("focus moves do not reach " + path);
+        bool ok = true;
+        switch (route->front()) {
+            case platform::FocusMove::next: ok = emit("key Tab"); break;
+            case platform::FocusMove::previous: ok = emit("key Shift+Tab"); break;
+            case platform::FocusMove::left: ok = emit(pad ? "pad Left" : "key Left"); break;
+            case platform::FocusMove::right: ok = emit(pad ? "pad Right" : "key Right"); break;
+            // The controller tilts its stick for the vertical moves, so both ways of moving are played.
+            case platform::FocusMove::up: ok = pad ? emit("stick 0 -1") && emit("stick 0 0") : emit("key Up"); break;
+            case platform::FocusMove::down: ok = pad ? emit("stick 0 1") && emit("stick 0 0") : emit("key Down"); break;
+        }
+        if (!ok) return false;
+    }
+    return fail("focus moves do not reach " + path + " in " + std::to_string(max_focus_moves) + " moves");
 }
 
 bool call_by_name(platform::World& world, const std::string& path, const std::string& method, const std::string* arg,

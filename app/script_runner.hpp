@@ -9,8 +9,13 @@
 //   drag PATH PATH          press on the first, move in steps to the second, release
 //   flick PATH PATH         press on the first, move to the second and release there, all queued
 //                           before one step; three steps follow
-//   key NAME                Escape, Left, Right, Up, Down: down for one frame
+//   key NAME                Escape, Left, Right, Up, Down, Tab, Shift+Tab, Enter, Space, PageUp,
+//                           PageDown: down for one frame
 //   hold NAME SECONDS       held for that long
+//   pad NAME                a controller button (A, B, Up, Down, Left, Right, LeftShoulder,
+//                           RightShoulder): down for one frame
+//   stick X Y               the controller's left stick tilted to X, Y (-1 to 1, y down), one frame
+//   focus                   one JSON line: {"focus": PATH}, the object the focus ring is on
 //   call PATH METHOD [ARG]  a call by name, as the web page host makes it
 //   screenshot NAME         NAME.png of the current frame
 //   state                   one JSON line of the game's state
@@ -22,10 +27,12 @@
 // window) once it answers true.
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/gamepad.hpp"
 #include "platform/world.hpp"
 
 namespace app {
@@ -39,11 +46,22 @@ struct ScriptHooks {
     std::function<bool()> stopped;                            // optional: true ends the run
 };
 
+// Input without a pointer: the keyboard, or a game controller.
+enum class FocusInput { keys, pad };
+
 class ScriptRunner {
 public:
     static constexpr float frame = 1.0f / 60.0f;
 
     ScriptRunner(platform::World& world, ScriptHooks hooks, std::ostream& out);
+
+    // From here on every press of the script (click, press and release, drag) is played by focus
+    // moves and a press of `input` instead of the pointer, keys become `input`'s, and every line
+    // run is written to `out`: the same road played without a pointer.
+    void translate(FocusInput input, std::ostream& out) {
+        translation_ = input;
+        translated_ = &out;
+    }
 
     // Runs every line; false (with error() set) at the first failing line.
     bool run(const std::vector<std::string>& lines, const std::string& source_name);
@@ -54,12 +72,18 @@ private:
     bool fail(const std::string& message);
     bool stopped() const { return hooks_.stopped && hooks_.stopped(); }
     bool target_point(const std::string& path, platform::Vec2& screen_px);
+    bool translate_line(const std::vector<std::string>& words, const std::string& raw);
+    bool focus_press(const std::string& path);
+    bool emit(const std::string& line);
     void frames(float seconds);
 
     platform::World& world_;
     ScriptHooks hooks_;
     std::ostream& out_;
     std::string error_;
+    platform::StickArrows stick_;
+    std::optional<FocusInput> translation_;
+    std::ostream* translated_ = nullptr;
 };
 
 // A call by name, as the web page host makes it: the first component on the object at `path`

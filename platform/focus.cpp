@@ -41,21 +41,6 @@ gui::Rect screen_box(World& world, const BoxCollider& box) {
     return {left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)};
 }
 
-struct Reachable {
-    std::vector<PressTarget> targets;
-    std::vector<gui::Rect> boxes;
-};
-
-Reachable reachable_targets(World& world) {
-    Reachable r;
-    for (PressTarget& t : press_targets(world)) {
-        if (!t.reachable) continue;
-        r.boxes.push_back(screen_box(world, *t.collider));
-        r.targets.push_back(std::move(t));
-    }
-    return r;
-}
-
 BoxCollider* enabled_collider(GameObject& obj) {
     for (auto& c : obj.components())
         if (c->kind() == Component::Kind::collider && c->enabled()) return static_cast<BoxCollider*>(c.get());
@@ -63,6 +48,40 @@ BoxCollider* enabled_collider(GameObject& obj) {
 }
 
 }  // namespace
+
+std::vector<FocusTarget> focus_targets(World& world) {
+    std::vector<FocusTarget> out;
+    for (const PressTarget& t : press_targets(world))
+        if (t.reachable) out.push_back({t.object, t.point, screen_box(world, *t.collider)});
+    return out;
+}
+
+std::vector<gui::Rect> boxes_of(std::span<const FocusTarget> targets) {
+    std::vector<gui::Rect> boxes;
+    for (const FocusTarget& t : targets) boxes.push_back(t.box);
+    return boxes;
+}
+
+std::optional<std::vector<FocusMove>> focus_route(std::span<const gui::Rect> boxes, size_t from, size_t to,
+                                                  std::span<const FocusMove> moves, Vec2 screen) {
+    if (from >= boxes.size() || to >= boxes.size()) return std::nullopt;
+    // Breadth first from `from`; each box remembers the box and move it was first reached by.
+    std::vector<std::pair<size_t, FocusMove>> came(boxes.size(), {boxes.size(), FocusMove::next});
+    std::vector<size_t> queue{from};
+    came[from].first = from;
+    for (size_t head = 0; head < queue.size() && came[to].first == boxes.size(); ++head)
+        for (FocusMove m : moves) {
+            const size_t next = focus_move(boxes, queue[head], m, screen);
+            if (next >= boxes.size() || came[next].first != boxes.size()) continue;
+            came[next] = {queue[head], m};
+            queue.push_back(next);
+        }
+    if (came[to].first == boxes.size()) return std::nullopt;
+    std::vector<FocusMove> route;
+    for (size_t at = to; at != from; at = came[at].first) route.push_back(came[at].second);
+    std::reverse(route.begin(), route.end());
+    return route;
+}
 
 std::vector<size_t> reading_order(std::span<const gui::Rect> boxes) {
     std::vector<size_t> by_height(boxes.size());
@@ -108,19 +127,29 @@ size_t focus_move(std::span<const gui::Rect> boxes, size_t from, FocusMove move,
     }
     const Vec2 here = centre(boxes[from]);
     size_t best = none;
-    bool best_in_cone = false;
+    int best_rank = 0;
     float best_score = 0;
     for (size_t j = 0; j < boxes.size(); ++j) {
         if (j == from) continue;
         const Vec2 d = centre(boxes[j]) - here;
         float along = d.x * way.x + d.y * way.y;
-        const float across = std::fabs(d.x * way.y - d.y * way.x);
-        if (along < 1) along += span;  // round from the far side
-        const bool in_cone = across <= along;
+        float across = std::fabs(d.x * way.y - d.y * way.x);
+        if (std::fabs(d.x) < 1 && std::fabs(d.y) < 1) {
+            // One centre for two boxes (a part inside its holder): the later one lies right and
+            // down of the earlier one, just past it.
+            const bool forward = move == FocusMove::right || move == FocusMove::down;
+            if (forward != (j > from)) continue;
+            along = 1;
+            across = 0;
+        }
+        const bool round = along < 1;
+        if (round) along += span;  // from the far side
+        // Boxes that way before those round the far side; within each, the cone first.
+        const int rank = (round ? 2 : 0) + (across <= along ? 0 : 1);
         const float score = along + 2 * across;
-        if (best == none || (in_cone && !best_in_cone) || (in_cone == best_in_cone && score < best_score)) {
+        if (best == none || rank < best_rank || (rank == best_rank && score < best_score)) {
             best = j;
-            best_in_cone = in_cone;
+            best_rank = rank;
             best_score = score;
         }
     }
@@ -174,40 +203,40 @@ void Focus::keep_on_target() {
         return;
     }
     next_search_ = world_.frame_count() + search_interval;
-    const Reachable r = reachable_targets(world_);
-    size_t pick = r.targets.size();
-    for (size_t i = 0; i < r.targets.size(); ++i)
-        if (r.targets[i].object == focused_.get()) pick = i;
-    if (pick == r.targets.size() && !r.targets.empty() && !placed_) {
-        pick = reading_order(r.boxes).front();
-    } else if (pick == r.targets.size() && !r.targets.empty()) {
+    const std::vector<FocusTarget> targets = focus_targets(world_);
+    size_t pick = targets.size();
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (targets[i].object == focused_.get()) pick = i;
+    if (pick == targets.size() && !targets.empty() && !placed_) {
+        pick = reading_order(boxes_of(targets)).front();
+    } else if (pick == targets.size() && !targets.empty()) {
         float nearest = std::numeric_limits<float>::max();
-        for (size_t i = 0; i < r.targets.size(); ++i) {
-            const Vec2 d = r.targets[i].point - point_;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const Vec2 d = targets[i].point - point_;
             if (const float dist = d.x * d.x + d.y * d.y; dist < nearest) {
                 nearest = dist;
                 pick = i;
             }
         }
     }
-    if (pick == r.targets.size()) {
+    if (pick == targets.size()) {
         focused_.reset();
         return;
     }
-    focused_ = r.targets[pick].object;
-    point_ = r.targets[pick].point;
+    focused_ = targets[pick].object;
+    point_ = targets[pick].point;
     placed_ = true;
 }
 
 void Focus::move(FocusMove m) {
-    const Reachable r = reachable_targets(world_);
-    size_t from = r.targets.size();
-    for (size_t i = 0; i < r.targets.size(); ++i)
-        if (r.targets[i].object == focused_.get()) from = i;
-    const size_t to = focus_move(r.boxes, from, m, world_.camera().screen_size);
-    if (to >= r.targets.size()) return;
-    focused_ = r.targets[to].object;
-    point_ = r.targets[to].point;
+    const std::vector<FocusTarget> targets = focus_targets(world_);
+    size_t from = targets.size();
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (targets[i].object == focused_.get()) from = i;
+    const size_t to = focus_move(boxes_of(targets), from, m, world_.camera().screen_size);
+    if (to >= targets.size()) return;
+    focused_ = targets[to].object;
+    point_ = targets[to].point;
 }
 
 void Focus::press(Vec2 at) {
@@ -221,8 +250,8 @@ void Focus::press(Vec2 at) {
 
 bool Focus::press_object(GameObject& object) {
     if (release_due_) return false;
-    for (const PressTarget& t : press_targets(world_))
-        if (t.object == &object && t.reachable) {
+    for (const FocusTarget& t : focus_targets(world_))
+        if (t.object == &object) {
             press(t.point);
             return true;
         }

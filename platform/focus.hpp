@@ -10,6 +10,7 @@
 // script that walks with the arrow keys itself (the box-pushing puzzle) calls take_arrows in its
 // update; the arrows of that step then move no focus.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,9 +33,25 @@ std::vector<size_t> reading_order(std::span<const gui::Rect> boxes);
 // The box focus goes to from box `from` (or from none, when `from` is out of range) by `move`:
 // next and previous wrap around the reading order; a direction goes to the box whose centre is
 // nearest that way, counting distance across the way twice, and boxes within 45 degrees of it
-// before the others. Past the last box in a direction it comes round from the far side of
-// `screen`, as if the screen repeated. With no box at all the result is out of range.
+// before the others; of two boxes with one centre, the later lies just right and down of the
+// earlier. With no box that way it comes round from the far side of `screen`, as if the screen
+// repeated. With no box at all the result is out of range.
 size_t focus_move(std::span<const gui::Rect> boxes, size_t from, FocusMove move, Vec2 screen);
+
+// The shortest run of `moves` that takes focus from box `from` to box `to` (empty when they are
+// the same box); nullopt when those moves never get there.
+std::optional<std::vector<FocusMove>> focus_route(std::span<const gui::Rect> boxes, size_t from, size_t to,
+                                                  std::span<const FocusMove> moves, Vec2 screen);
+
+// What focus can go to on the world's current screen: the press targets a press reaches, each
+// with its box on the screen (clipped to it).
+struct FocusTarget {
+    GameObject* object;
+    Vec2 point;  // where a press reaches it
+    gui::Rect box;
+};
+std::vector<FocusTarget> focus_targets(World& world);
+std::vector<gui::Rect> boxes_of(std::span<const FocusTarget> targets);
 
 class Focus {
 public:

@@ -234,3 +234,48 @@ TEST(Focus, ArrowsTakenByAScriptMoveNoFocusButTabStillDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A holder with a part inside it sharing its centre, and a box to the right.
+const std::vector<gui::Rect> nested = {{100, 100, 200, 200}, {150, 150, 100, 100}, {500, 150, 100, 100}};
+
+struct Step {
+    const char* what;
+    size_t from;
+    FocusMove move;
+    size_t to;
+};
+
+void PrintTo(const Step& s, std::ostream* os) { *os << s.what; }
+
+class SharedCentre : public ::testing::TestWithParam<Step> {};
+
+TEST_P(SharedCentre, TheLaterBoxLiesJustRightAndDownOfTheEarlier) {
+    const Step& s = GetParam();
+    EXPECT_EQ(focus_move(nested, s.from, s.move, {1600, 720}), s.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, SharedCentre,
+                         ::testing::Values(Step{"holder right: its part", 0, FocusMove::right, 1},
+                                           Step{"holder down: its part", 0, FocusMove::down, 1},
+                                           Step{"part right: the next box, not back", 1, FocusMove::right, 2},
+                                           Step{"part left: its holder", 1, FocusMove::left, 0},
+                                           Step{"part up: its holder", 1, FocusMove::up, 0}));
+
+TEST(FocusRoute, ShortestRunOfTheGivenMoves) {
+    const std::vector<gui::Rect> row = {{0, 0, 100, 100}, {400, 0, 100, 100}, {800, 0, 100, 100}, {1200, 0, 100, 100}};
+    const Vec2 screen{1600, 720};
+    const FocusMove all[] = {FocusMove::next, FocusMove::previous, FocusMove::left, FocusMove::right};
+    const FocusMove rightward[] = {FocusMove::right};
+    EXPECT_EQ(focus_route(row, 0, 3, all, screen), (std::vector<FocusMove>{FocusMove::previous}))
+        << "one step back round the end beats three forward";
+    EXPECT_EQ(focus_route(row, 1, 0, rightward, screen),
+              (std::vector<FocusMove>{FocusMove::right, FocusMove::right, FocusMove::right}))
+        << "round the far side";
+    EXPECT_EQ(focus_route(row, 2, 2, all, screen), std::vector<FocusMove>{});
+    EXPECT_EQ(focus_route(row, 0, 3, std::span<const FocusMove>{}, screen), std::nullopt);
+    EXPECT_EQ(focus_route(row, 0, 9, all, screen), std::nullopt);
+}
+
+}  // namespace

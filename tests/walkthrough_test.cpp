@@ -2,7 +2,8 @@
 // way QA runs them: solving every puzzle, skipping every puzzle for coins (which also buys the
 // clue book and the area viewer), and in two processes with a restart in the middle. Each run
 // must end on the completion page with the bar full, leave a save that no longer offers Resume,
-// and log no error on the way.
+// and log no error on the way. The solving road is also played with the keyboard only and with a
+// game controller only (focus moves and presses, from the title).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,6 +71,8 @@ const Walkthrough walkthrough_cases[] = {
     {"solving", {"play.txt"}, false},
     {"skipping", {"skip.txt"}, true},
     {"resumed", {"resume_a.txt", "resume_b.txt"}, false},
+    {"keyboard", {"keys.txt"}, false},
+    {"controller", {"pad.txt"}, false},
 };
 
 void PrintTo(const Walkthrough& w, std::ostream* os) { *os << w.name; }
@@ -123,6 +126,30 @@ TEST_P(ShippedWalkthrough, EndsOnTheCompletionPageWithTheGameDone) {
 
 INSTANTIATE_TEST_SUITE_P(Walkthroughs, ShippedWalkthrough, ::testing::ValuesIn(walkthrough_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The keyboard-only and controller-only roads are the solving road played without a pointer: no
+// pointer command in them, and the game ends in the same state as the solving road's.
+TEST(ShippedWalkthrough, WithoutAPointerEndsAsThePointerRoadDoes) {
+    TempDir dir;
+    auto end_state = [&](const char* script) {
+        const Played run = play(dir.path() / script / "save", walkthroughs / script, dir.path() / (std::string(script) + ".log"));
+        EXPECT_EQ(run.result.code, 0) << script << "\n" << run.result.out;
+        const std::vector<json> lines = state_lines(run.result.out);
+        return lines.empty() ? json() : lines.back();
+    };
+    const json pointer = end_state("play.txt");
+    ASSERT_FALSE(pointer.is_null());
+    for (const char* script : {"keys.txt", "pad.txt"}) {
+        SCOPED_TRACE(script);
+        std::istringstream lines(testing_support::read_bytes(walkthroughs / script));
+        for (std::string line; std::getline(lines, line);) {
+            const std::string word = line.substr(0, line.find(' '));
+            for (const char* pointer_word : {"click", "press", "release", "move", "drag", "flick"})
+                EXPECT_NE(word, pointer_word) << line;
+        }
+        EXPECT_EQ(end_state(script), pointer);
+    }
+}
 
 TEST(ShippedScene, ValidatesWithoutWarnings) {
     TempDir dir;
