@@ -19,8 +19,8 @@ const platform::PressTarget* listed(const std::vector<platform::PressTarget>& ta
 
 std::vector<ScreenObject> screen_objects(platform::World& world) {
     std::vector<ScreenObject> out;
-    for (const platform::PressTarget& t : platform::press_targets(world))
-        if (t.reachable && !t.object->label().empty()) out.push_back({t.object->label(), t.object->path()});
+    for (const platform::PressTarget& t : platform::reachable_in_reading_order(world))
+        if (!t.object->label().empty()) out.push_back({t.object->label(), t.object->path()});
     return out;
 }
 

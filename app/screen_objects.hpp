@@ -19,7 +19,7 @@ struct ScreenObject {
     friend bool operator==(const ScreenObject&, const ScreenObject&) = default;
 };
 
-// In the order of the press targets.
+// In the order Tab walks them (platform/focus.hpp), so the list reads as the keys go.
 std::vector<ScreenObject> screen_objects(platform::World& world);
 // [{"label": ..., "path": ...}, ...]
 std::string screen_objects_json(const std::vector<ScreenObject>& objects);

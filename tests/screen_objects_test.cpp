@@ -14,6 +14,7 @@
 #include "core/Global.hpp"
 #include "platform/button.hpp"
 #include "platform/collider.hpp"
+#include "platform/focus.hpp"
 #include "platform/ui_image.hpp"
 #include "support/game_fixture.hpp"
 
@@ -97,7 +98,7 @@ TEST(ScreenObjects, APressFromTheListIsDownThenUpAStepLater) {
 }
 
 // The shipped game walked in through the list alone: the title's Play, the how-to-play page's
-// Start, then the workshop's objects.
+// Start, then the workshop's objects, listed in the order Tab walks them.
 TEST(ShippedScreenObjects, TheTitleAndTheFirstRoomArePressedThroughTheList) {
     testing_support::TempDir dir;
     app::reset_all_class_state();
@@ -133,6 +134,17 @@ TEST(ShippedScreenObjects, TheTitleAndTheFirstRoomArePressedThroughTheList) {
     for (const char* expected : {"Blackboard", "Screwdriver", "Go right", "Hint"})
         EXPECT_NE(std::find(room.begin(), room.end(), expected), room.end()) << expected << " in "
                                                                               << testing::PrintToString(room);
+    // The list reads in the order Tab walks the room.
+    std::vector<std::string> tabbed;
+    for (size_t i = 0; i < room.size(); ++i) {
+        world.input().key_pressed(platform::Key::tab);
+        wait(app::ScriptRunner::frame);
+        world.input().key_released(platform::Key::tab);
+        wait(app::ScriptRunner::frame);
+        platform::GameObject* focused = world.focus().focused();
+        tabbed.push_back(focused ? focused->label() : "(none)");
+    }
+    EXPECT_EQ(tabbed, room);
     ASSERT_TRUE(press("Screwdriver"));
     wait(2);
     EXPECT_NE(std::find(core::Global::inv_arr.begin(), core::Global::inv_arr.end(), 1), core::Global::inv_arr.end());
