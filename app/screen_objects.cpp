@@ -19,8 +19,9 @@ const platform::PressTarget* listed(const std::vector<platform::PressTarget>& ta
 
 std::vector<ScreenObject> screen_objects(platform::World& world) {
     std::vector<ScreenObject> out;
-    for (const platform::PressTarget& t : platform::reachable_in_reading_order(world))
-        if (!t.object->label().empty()) out.push_back({t.object->label(), t.object->path()});
+    const std::vector<platform::FocusTarget> targets = platform::focus_targets(world);
+    for (size_t i : platform::reading_order(platform::boxes_of(targets)))
+        if (const platform::GameObject& o = *targets[i].object; !o.label().empty()) out.push_back({o.label(), o.path()});
     return out;
 }
 

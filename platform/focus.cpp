@@ -106,13 +106,6 @@ std::vector<size_t> reading_order(std::span<const gui::Rect> boxes) {
     return order;
 }
 
-std::vector<PressTarget> reachable_in_reading_order(World& world) {
-    Reachable r = reachable_targets(world);
-    std::vector<PressTarget> out;
-    for (size_t i : reading_order(r.boxes)) out.push_back(std::move(r.targets[i]));
-    return out;
-}
-
 size_t focus_move(std::span<const gui::Rect> boxes, size_t from, FocusMove move, Vec2 screen) {
     const size_t none = boxes.size();
     if (boxes.empty()) return none;

@@ -18,7 +18,6 @@
 #include "platform/game_object.hpp"
 #include "platform/gui.hpp"
 #include "platform/math.hpp"
-#include "platform/press_targets.hpp"
 
 namespace platform {
 
@@ -30,9 +29,6 @@ enum class FocusMove { next, previous, left, right, up, down };
 // left. A box joins a row when its centre lies within half the height of the row's first box
 // and of its own from that box's centre.
 std::vector<size_t> reading_order(std::span<const gui::Rect> boxes);
-
-// The press targets a press reaches on the world's screen, in the order Tab walks them.
-std::vector<PressTarget> reachable_in_reading_order(World& world);
 
 // The box focus goes to from box `from` (or from none, when `from` is out of range) by `move`:
 // next and previous wrap around the reading order; a direction goes to the box whose centre is
