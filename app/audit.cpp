@@ -10,10 +10,13 @@
 #include "app/screen_tour.hpp"
 #include "app/session.hpp"
 #include "core/Global.hpp"
+#include "platform/animation.hpp"
 #include "platform/collider.hpp"
+#include "platform/particle_emitter.hpp"
 #include "platform/press_targets.hpp"
 #include "platform/renderer.hpp"
 #include "platform/scene_loader.hpp"
+#include "scene/Container_Zoom.hpp"
 #include "scene/game_completion.hpp"
 
 namespace app {
@@ -48,7 +51,9 @@ void collect_drawn(const GameObject& object, std::vector<Drawn>& out) {
     for (auto& c : object.components()) {
         if (c->kind() != platform::Component::Kind::renderer || !c->enabled()) continue;
         const auto& r = static_cast<const platform::Renderer&>(*c);
-        if (r.color.a > 0) out.push_back({&object, r.sorting_order, out.size()});
+        // An effect draws only while it has particles out.
+        const auto* effect = dynamic_cast<const platform::ParticleEmitter*>(&r);
+        if (r.color.a > 0 && (!effect || effect->is_playing())) out.push_back({&object, r.sorting_order, out.size()});
     }
     for (auto& child : object.children()) collect_drawn(*child, out);
 }
@@ -128,13 +133,25 @@ public:
         }
         tour_.show_room(1);
         popups_over("room 1");
+        alerts_over("room 1");
         bool first = true;
         for (const auto& [n, spot] : tour_.hotspots()) {
             if (!tour_.open_zoom(*spot)) continue;
             const std::string state = "zoom " + std::to_string(n);
             check(state);
-            if (first) popups_over(state);
+            if (first) {
+                popups_over(state);
+                alerts_over(state);
+            }
             first = false;
+            book_page_over(state);
+            tour_.close_view();
+        }
+        for (int k = 1; k < int(Global::inner_arr.size()); ++k) {
+            if (!tour_.open_inner(k)) continue;
+            const std::string state = "inner " + std::to_string(k);
+            check(state);
+            book_page_over(state);
             tour_.close_view();
         }
         completion_states();
@@ -176,6 +193,34 @@ private:
             exit_over(state + " + " + name);
             global_.ui_popup_close(popup);
         }
+    }
+
+    // The clue book's page of the zoom number open last, over its zoom or inner view, as the side
+    // menu's book button opens it once paid for.
+    void book_page_over(const std::string& state) {
+        scene::Container_Zoom* container = scene::Container_Zoom::of(global_);
+        if (!container) return;
+        container->zoom_book_open();
+        if (!Global::book_open) return;  // no page for this zoom
+        // The book lies over the whole screen with a blocker of its own, as a popup does.
+        check(state + " + book page " + std::to_string(Global::current_zoom), container->Zoom_Book_mc.get());
+        container->zoom_book_close();
+        tour_.run_frames(ScreenTour::frame);
+    }
+
+    // The alerts that show over a screen without stopping it: the low-coin alert (the side
+    // menu's book button pressed without coins) and the alert that no rewarded video is there.
+    void alerts_over(const std::string& state) {
+        GameObject* menu = global_.Left_menu_mc.get();
+        global_.low_coin_alert(menu ? menu->find_child("Book") : nullptr);
+        check(state + " + low-coin alert");
+        global_.message_hide();
+        Global::mouse_enabled = true;
+        GameObject* alert = canvas_child("Rv_Ad_Alert");
+        platform::Animation* anim = alert ? alert->get<platform::Animation>() : nullptr;
+        if (!anim) return;
+        anim->play();
+        check(state + " + no-video alert");
     }
 
     void title_states() {

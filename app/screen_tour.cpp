@@ -1,9 +1,14 @@
 #include "app/screen_tour.hpp"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
+#include "platform/tree_search.hpp"
+#include "scene/Container_Zoom.hpp"
+#include "scene/box_add.hpp"
 #include "scene/decimal_number.hpp"
 
 namespace app {
@@ -78,6 +83,32 @@ bool ScreenTour::open_zoom(scene::Zoom_Touch& spot) {
     Global::mouse_enabled = true;
     spot.on_pointer_up();
     return Global::zoom && !Global::inner_open;
+}
+
+// The picture of object `number` in a slot of the strip, or null when no slot shows it.
+GameObject* ScreenTour::strip_object(int number) const {
+    for (scene::box_add* strip : platform::components_in<scene::box_add>(global_.game_object().root()))
+        for (GameObject* slot : strip->slots())
+            if (GameObject* object = slot->child(size_t(number)); object && object->active_self()) return object;
+    return nullptr;
+}
+
+bool ScreenTour::open_inner(int k) {
+    const std::vector<std::string>& list = Global::inner_arr.at(size_t(k));
+    const std::optional<int> number = list.empty() ? std::nullopt : scene::decimal_number(list.front());
+    scene::Container_Zoom* container = scene::Container_Zoom::of(global_);
+    if (!number || *number < 0 || !container) return false;
+    GameObject* object = strip_object(*number);
+    if (!object) {
+        // As a collected object lands in the strip.
+        Global::inv_arr.push_back(*number);
+        for (scene::box_add* strip : platform::components_in<scene::box_add>(global_.game_object().root()))
+            strip->add_fun();
+        run_frames(frame);
+        object = strip_object(*number);
+    }
+    Global::mouse_enabled = true;
+    return object && container->open_inner_view(*object, *number) && Global::inner_open;
 }
 
 void ScreenTour::close_view() {

@@ -1,7 +1,7 @@
 #pragma once
 // Puts a running game into the screens a player can reach, without playing up to them: the
-// title, each room, each zoom view opened the way a click on its hotspot opens it, the completion
-// page. `escape screenshots` and `escape audit` walk the game with it.
+// title, each room, each zoom view opened the way a click on its hotspot opens it, each inner
+// view opened the way a press on its inventory object opens it, the completion page. `escape screenshots` and `escape audit` walk the game with it.
 #include <functional>
 #include <map>
 
@@ -34,10 +34,17 @@ public:
     // the hotspot (with what holds it) made visible first, since it may be hidden until the
     // player has done something. False when no zoom view opened.
     bool open_zoom(scene::Zoom_Touch& spot);
-    // Back from the open view to the room, as the close button does.
+    // Opens inner view k over the room as a press on its inventory object in the strip does,
+    // putting the object into the strip first when the player does not hold it. False when the
+    // scene has no inner view k or it did not open.
+    bool open_inner(int k);
+    // Back from the open view to the room (or from an inner view to what it covers), as the
+    // close button does.
     void close_view();
 
 private:
+    platform::GameObject* strip_object(int number) const;
+
     Session& session_;
     core::Global& global_;
 };

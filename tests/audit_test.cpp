@@ -1,10 +1,15 @@
 // The interaction audit: the shipped scene gives no finding in any screen state, configuration
 // or through the command line; each kind of finding is caught on a small fixture (a covered
-// button, a popup drawn under another, a black fade without a renderer).
+// button, a popup drawn under another, a black fade without a renderer), and the inner views,
+// book pages and alerts are visited (a fault that only they show is found).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <ostream>
+#include <stdexcept>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,6 +20,7 @@
 #include "platform/button.hpp"
 #include "platform/collider.hpp"
 #include "platform/ui_image.hpp"
+#include "support/case_name.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 
@@ -111,19 +117,37 @@ TEST(AuditFixture, APopupOpenedUnderAnotherIsReported) {
         EXPECT_NE(all.find(line), std::string::npos) << line << "in\n" << all;
 }
 
-TEST(AuditFixture, ABlackFadeWithoutARendererIsASceneFinding) {
+// The audit of the shipped content with `edit` made to its scene file (the content beside it is
+// copied, since the loader refuses links that lead out of the content folder).
+app::AuditReport audit_changed_shipped_scene(const testing_support::TempDir& dir,
+                                             const std::function<void(nlohmann::json&)>& edit) {
     app::register_all_types();
-    testing_support::TempDir dir;
     nlohmann::json scene = nlohmann::json::parse(std::ifstream(content / "scene.json"));
-    for (auto& child : scene["children"])
-        if (child.value("name", "") == "black_mc") child["components"] = nlohmann::json::array();
-    // The shipped content beside the changed scene file: copied, since the loader refuses links that
-    // lead out of the content folder.
+    edit(scene);
     for (const auto& entry : fs::directory_iterator(content))
         if (entry.path().filename() != "scene.json")
             fs::copy(entry.path(), dir.path() / entry.path().filename(), fs::copy_options::recursive);
     std::ofstream(dir.path() / "scene.json") << scene.dump();
-    const app::AuditReport report = app::run_audit(dir.path(), "scene.json");
+    return app::run_audit(dir.path(), "scene.json");
+}
+
+nlohmann::json& scene_object(nlohmann::json& scene, std::initializer_list<const char*> path) {
+    nlohmann::json* at = &scene;
+    for (const char* name : path) {
+        nlohmann::json* next = nullptr;
+        for (auto& child : (*at)["children"])
+            if (child.value("name", "") == name) next = &child;
+        if (!next) throw std::runtime_error(std::string("the shipped scene has no ") + name);
+        at = next;
+    }
+    return *at;
+}
+
+TEST(AuditFixture, ABlackFadeWithoutARendererIsASceneFinding) {
+    testing_support::TempDir dir;
+    const app::AuditReport report = audit_changed_shipped_scene(dir, [](nlohmann::json& scene) {
+        scene_object(scene, {"black_mc"})["components"] = nlohmann::json::array();
+    });
     ASSERT_EQ(report.findings.size(), 1u) << lines(report.findings);
     EXPECT_EQ(report.findings[0].state, "scene");
     EXPECT_NE(report.findings[0].what.find("/black_mc: missing a renderer (Sprite, UiImage or UiText) for the black "
@@ -131,5 +155,45 @@ TEST(AuditFixture, ABlackFadeWithoutARendererIsASceneFinding) {
               std::string::npos)
         << report.findings[0].what;
 }
+
+// The screens the audit reaches beside rooms and zoom views, each shown by a fault put into the
+// shipped scene that only that screen shows.
+struct ScreenCase {
+    const char* what;
+    friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.what; }
+    std::function<void(nlohmann::json&)> edit;
+    const char* finding;  // "STATE: PATH: WHAT" of the configuration audited first
+};
+
+const ScreenCase screen_cases[] = {
+    {"an inner view whose backdrop takes the side menu's presses",
+     [](nlohmann::json& scene) {
+         scene_object(scene, {"zoom_container", "ibg"})["components"].push_back(
+             {{"type", "BoxCollider"}, {"size", {1600, 720}}});
+     },
+     "android: inner 1: /Left_Menu/Sound: Button is covered: a press on it goes to /zoom_container/ibg"},
+    {"a book page whose blocker leaves the screen's edge free",
+     [](nlohmann::json& scene) {
+         for (auto& c : scene_object(scene, {"Zoom_Book", "blocker"})["components"])
+             if (c["type"] == "BoxCollider") c["size"] = {1000, 720};
+     },
+     "android: zoom 11 + book page 11: /Zoom_Book: does not cover the screen: a press at (25, 22) goes to"},
+    {"a low-coin alert that takes presses",
+     [](nlohmann::json& scene) {
+         nlohmann::json& message = scene_object(scene, {"Message"});
+         message["components"].push_back({{"type", "BoxCollider"}, {"size", {1600, 720}}});
+     },
+     "android: room 1 + low-coin alert: /Left_Menu/"},
+};
+
+class AuditScreens : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(AuditScreens, AreVisitedAndChecked) {
+    testing_support::TempDir dir;
+    const app::AuditReport report = audit_changed_shipped_scene(dir, GetParam().edit);
+    EXPECT_NE(lines(report.findings).find(GetParam().finding), std::string::npos) << lines(report.findings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, AuditScreens, ::testing::ValuesIn(screen_cases), testing_support::case_name<ScreenCase>);
 
 }  // namespace
