@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "platform/particle_emitter.hpp"
 #include "platform/raw_image.hpp"
@@ -117,6 +118,100 @@ TEST_F(RenderTest, OpacityAndTintBlend) {
     EXPECT_TRUE(near(pixel(img, {-50, 0}), white));
     EXPECT_TRUE(near(pixel(img, {-300, 0}), blue));
     EXPECT_TRUE(near(pixel(img, {-300, 80}), blue));  // under the transparent green one
+}
+
+// Large pictures turned by any angle, drawn whole or spilling off the screen, mirrored, or as a
+// radial fill: every pixel shows the picture's texel that the draw list puts there (red across,
+// green down, blue 77 everywhere), and nothing is drawn outside the picture or the fan. SDL's
+// software triangle filler read outside large pictures here (wrong colours, or a crash).
+TEST_F(RenderTest, LargePicturesTurnedShowTheirOwnPixels) {
+    struct Case {
+        const char* what;
+        int width, height;
+        Vec2 scale;
+        float degrees;
+        float radial;  // fill amount of a radial UI image; 0: a sprite
+    };
+    const Case cases[] = {
+        {"4096x2048 at 0.3, turned 30", 4096, 2048, {0.3f, 0.3f}, 30, 0},
+        {"2048x2048 at 1:1, turned 17, off every side", 2048, 2048, {1, 1}, 17, 0},
+        {"1600x720 turned 90", 1600, 720, {1, 1}, 90, 0},
+        {"2048x1024 mirrored, turned 200", 2048, 1024, {-0.8f, 0.8f}, 200, 0},
+        {"2048x2048 at 1:1, not turned", 2048, 2048, {1, 1}, 0, 0},
+        {"2048x2048 radial fill 0.8, turned 45", 2048, 2048, {0.5f, 0.5f}, 45, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto picture = std::make_shared<Image>(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                uint8_t* p = picture->pixel(x, y);
+                p[0] = uint8_t(x * 255 / (c.width - 1)), p[1] = uint8_t(y * 255 / (c.height - 1)), p[2] = 77, p[3] = 255;
+            }
+        assets.put_image("large", picture);
+        GameObject& g = object("turned", {0, 0});
+        g.local_euler = {0, 0, c.degrees};
+        g.local_scale = {c.scale.x, c.scale.y, 1};
+        if (c.radial > 0) {
+            g.rect_size = {float(c.width), float(c.height)};
+            auto& u = g.add<UiImage>();
+            u.image.path = "large";
+            u.fill_method = FillMethod::radial;
+            u.fill_amount = c.radial;
+        } else {
+            g.add<Sprite>().image.path = "large";
+        }
+        const DrawList& drawn = draw();
+        ASSERT_EQ(drawn.items().size(), 1u);
+        const DrawItem& item = drawn.items()[0];
+        const Quad& quad = drawn.quads(item)[0];
+        const Transform2& t = item.transform;
+        const float det = t.a * t.d - t.b * t.c;
+        // Radial fill: whether a screen point lies in the fan (star-shaped around its first point).
+        const auto fan = drawn.fan(item);
+        const auto in_fan = [&](float x, float y) {
+            if (fan.empty()) return true;
+            const Vec2 p{(t.d * (x - t.tx) - t.c * (y - t.ty)) / det, (-t.b * (x - t.tx) + t.a * (y - t.ty)) / det};
+            const auto side = [](Vec2 a, Vec2 b, Vec2 q) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
+            for (size_t k = 1; k + 1 < fan.size(); ++k) {
+                const float s0 = side(fan[0], fan[k], p), s1 = side(fan[k], fan[k + 1], p), s2 = side(fan[k + 1], fan[0], p);
+                if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+            }
+            return false;
+        };
+        // The picture's texel under a screen point; none off the picture or the fan (with a
+        // margin of two texels, where rounding may pick either neighbour).
+        const auto texel = [&](float x, float y) -> std::optional<Vec2> {
+            const Vec2 local{(t.d * (x - t.tx) - t.c * (y - t.ty)) / det, (-t.b * (x - t.tx) + t.a * (y - t.ty)) / det};
+            const Vec2 uv = quad.uv_at(local);
+            if (!in_fan(x, y) || uv.x < 2 || uv.y < 2 || uv.x > float(c.width) - 2 || uv.y > float(c.height) - 2) return std::nullopt;
+            return uv;
+        };
+        const Image img = backend->render_to_image(drawn, 1600, 720);
+        int lit = 0;
+        for (int y = 3; y < 720 - 3; y += 19)
+            for (int x = 3; x < 1600 - 3; x += 23) {
+                const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+                const std::optional<Vec2> centre = texel(cx, cy);
+                bool inside = bool(centre), outside = !centre;
+                for (const Vec2 d : {Vec2{-2, -2}, Vec2{2, -2}, Vec2{2, 2}, Vec2{-2, 2}}) {
+                    const bool on = bool(texel(cx + d.x, cy + d.y));
+                    inside = inside && on;
+                    outside = outside && !on;
+                }
+                const Rgba got = at(img, x, y);
+                if (outside) {
+                    ASSERT_EQ(got, black) << "at " << x << "," << y;
+                } else if (inside) {
+                    const Rgba want{int(centre->x) * 255 / (c.width - 1), int(centre->y) * 255 / (c.height - 1), 77, 255};
+                    ASSERT_TRUE(near(got, want, 4)) << "at " << x << "," << y;
+                    ++lit;
+                }
+            }
+        EXPECT_GT(lit, 100);
+        world.destroy(g);
+        world.step(0);
+    }
 }
 
 TEST_F(RenderTest, MirroredPicturesShowTheirOtherSide) {
