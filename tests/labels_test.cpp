@@ -3,9 +3,11 @@
 // without one, once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,6 +124,30 @@ TEST(AuditLabels, TheCommandLineShowsTheWarningsBesideTheFindings) {
     EXPECT_EQ(plain.code, 0) << plain.out;
     EXPECT_NE(plain.out.find(" screen states ("), std::string::npos) << plain.out;
     EXPECT_NE(plain.out.find("), 0 warnings\n"), std::string::npos) << plain.out;
+
+    // The shipped content with the hint button's label taken away: one warning, in the first
+    // state that shows the button, though every room and configuration shows it; no failure.
+    testing_support::TempDir dir;
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(content / "scene.json"));
+    for (auto& child : scene["children"])
+        if (child.value("name", "") == "Left_Menu")
+            for (auto& button : child["children"])
+                if (button.value("name", "") == "Hint") button.erase("label");
+    for (const auto& entry : fs::directory_iterator(content))
+        if (entry.path().filename() != "scene.json")
+            fs::copy(entry.path(), dir.path() / entry.path().filename(), fs::copy_options::recursive);
+    std::ofstream(dir.path() / "scene.json") << scene.dump();
+    const auto warned = testing_support::run_escape("audit " + (dir.path() / "scene.json").string());
+    EXPECT_EQ(warned.code, 0) << warned.out;
+    EXPECT_EQ(std::count(warned.out.begin(), warned.out.end(), '\n'), 2) << warned.out;
+    EXPECT_EQ(warned.out.find("android: room 1: /Left_Menu/Hint: warning: Button has no label\n"), 0u) << warned.out;
+    EXPECT_NE(warned.out.find(": 0 findings in "), std::string::npos) << warned.out;
+    EXPECT_NE(warned.out.find("), 1 warning\n"), std::string::npos) << warned.out;
+    const auto json = testing_support::run_escape("audit --json " + (dir.path() / "scene.json").string());
+    const nlohmann::json doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc.at("warnings"), nlohmann::json::parse(R"([{"state": "android: room 1", "path": "/Left_Menu/Hint",
+                                                             "what": "Button has no label"}])"));
+    EXPECT_TRUE(doc.at("findings").empty());
 }
 
 }  // namespace
