@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace platform {
@@ -306,6 +305,32 @@ std::string describe(uint8_t type, uint8_t primitive, std::string_view class_nam
     }
 }
 
+// Ids and what they stand for, few enough (max_objects, max_libraries) to find by a scan, with no
+// allocation per entry.
+class IdTable {
+public:
+    void reserve(size_t n) { entries_.reserve(n); }
+    size_t size() const { return entries_.size(); }
+    // Null when the id is not in the table.
+    const uint32_t* find(int32_t id) const {
+        for (const auto& [key, value] : entries_)
+            if (key == id) return &value;
+        return nullptr;
+    }
+    bool contains(int32_t id) const { return find(id) != nullptr; }
+    // For an id known to be there.
+    uint32_t at(int32_t id) const { return *find(id); }
+    // False, keeping the first, when the id is there already.
+    bool emplace(int32_t id, uint32_t value) {
+        if (contains(id)) return false;
+        entries_.emplace_back(id, value);
+        return true;
+    }
+
+private:
+    std::vector<std::pair<int32_t, uint32_t>> entries_;
+};
+
 class Parser {
 public:
     explicit Parser(std::span<const uint8_t> in) : in_(in) {}
@@ -360,8 +385,8 @@ private:
     int32_t root_id_ = 0;
     std::vector<Object> objects_;
     std::vector<ClassMeta> metas_;
-    std::unordered_map<int32_t, uint32_t> index_;  // object id -> position in objects_
-    std::unordered_map<int32_t, size_t> libraries_;  // library id -> offset of its record
+    IdTable index_;      // object id -> position in objects_
+    IdTable libraries_;  // library id -> offset of its record
     std::vector<Frame> stack_;
 };
 
@@ -465,9 +490,9 @@ bool Parser::read_library() {
     if (id <= 0) return fail(at, "library id " + std::to_string(id) + " is not positive");
     if (libraries_.size() >= max_libraries)
         return fail(at, "more than " + std::to_string(max_libraries) + " library records");
-    if (!libraries_.emplace(id, at).second)
+    if (!libraries_.emplace(id, static_cast<uint32_t>(at)))
         return fail(at, "duplicate library id " + std::to_string(id) + " (first at offset " +
-                            std::to_string(libraries_[id]) + ")");
+                            std::to_string(libraries_.at(id)) + ")");
     return true;
 }
 
@@ -550,13 +575,14 @@ bool Parser::add_object(Object o, int32_t& id) {
     if (o.id == 0) return fail(o.offset, "object id 0");
     if (objects_.size() >= max_objects)
         return fail(o.offset, "more than " + std::to_string(max_objects) + " objects");
-    auto [it, inserted] = index_.emplace(o.id, static_cast<uint32_t>(objects_.size()));
-    if (!inserted)
+    if (!index_.emplace(o.id, static_cast<uint32_t>(objects_.size())))
         return fail(o.offset, "duplicate object id " + std::to_string(o.id) +
                                   " (first at offset " +
-                                  std::to_string(objects_[it->second].offset) + ")");
+                                  std::to_string(objects_[index_.at(o.id)].offset) + ")");
     id = o.id;
     bool has_slots = slot_count(o) > 0 && o.kind != Object::primitive_array;
+    // A class has a value per member; an object array only its non-null elements.
+    if (o.kind == Object::klass) o.values.reserve(slot_count(o));
     objects_.push_back(std::move(o));
     if (has_slots) {
         if (stack_.size() >= max_depth)
@@ -575,12 +601,12 @@ bool Parser::start_object(uint8_t type, size_t at, int32_t& id) {
     case rec_class_with_id: {
         int32_t meta_id = 0;
         if (!read_i32(o.id, "object id") || !read_i32(meta_id, "metadata id")) return false;
-        auto it = index_.find(meta_id);
-        if (it == index_.end() || objects_[it->second].kind != Object::klass)
+        const uint32_t* meta_object = index_.find(meta_id);
+        if (!meta_object || objects_[*meta_object].kind != Object::klass)
             return fail(at + 5, "metadata id " + std::to_string(meta_id) +
                                     " names no earlier class record");
         o.kind = Object::klass;
-        o.meta = objects_[it->second].meta;
+        o.meta = objects_[*meta_object].meta;
         return add_object(std::move(o), id);
     }
     case rec_system_class_with_members_and_types:
@@ -722,6 +748,11 @@ bool Parser::fill_slot(size_t depth) {
 }
 
 bool Parser::parse() {
+    // Room for the record's own objects, so a save in any layout grows nothing.
+    objects_.reserve(16);
+    metas_.reserve(8);
+    index_.reserve(16);
+    stack_.reserve(max_depth);
     if (!read_header()) return false;
     for (;;) {
         if (!stack_.empty()) {
@@ -747,17 +778,17 @@ bool Parser::parse() {
 // Every object but the root is referenced exactly once and reached from the root, so the graph
 // is a tree and no walk over it can loop.
 bool Parser::check_references() {
-    auto root_it = index_.find(root_id_);
-    if (root_it == index_.end())
+    const uint32_t* root = index_.find(root_id_);
+    if (!root)
         return fail(1, "root object " + std::to_string(root_id_) + " is not in the stream");
     for (const Object& o : objects_) {
         for (const Value& v : o.values) {
             if (v.kind != Value::ref) continue;
-            auto it = index_.find(v.ref_id());
-            if (it == index_.end())
+            const uint32_t* position = index_.find(v.ref_id());
+            if (!position)
                 return fail(v.offset, "reference to object " + std::to_string(v.ref_id()) +
                                           ", which is not in the stream");
-            Object& target = objects_[it->second];
+            Object& target = objects_[*position];
             if (target.id == root_id_)
                 return fail(v.offset, "reference to the root object (a cycle)");
             if (++target.refs > 1)
@@ -765,8 +796,8 @@ bool Parser::check_references() {
                                           " is referenced a second time");
         }
     }
-    std::vector<uint32_t> pending{root_it->second};
-    objects_[root_it->second].reached = true;
+    std::vector<uint32_t> pending{*root};
+    objects_[*root].reached = true;
     while (!pending.empty()) {
         const Object& o = objects_[pending.back()];
         pending.pop_back();
