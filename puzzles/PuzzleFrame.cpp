@@ -34,6 +34,14 @@ void PuzzleFrame::on_enabled() {
     const int zoom_num = zoom_number();
     if (rules_.test_fun_on_enable)
         global->test_fun(std::to_string(zoom_num), Global::seen_arr[zoom_num], iobj_remove, saw_another_hint);
+    decide_skip();
+}
+
+void PuzzleFrame::gate_changed() {
+    if (global && game_object().active_in_hierarchy()) decide_skip();
+}
+
+void PuzzleFrame::decide_skip() {
     if (rules_.skip_at_once) {
         set_skip_active(false);
         const bool show = Skip && hint_gate();

@@ -149,6 +149,9 @@ public:
     void skip_fun();
     // Shows the skip button if the view is still open.
     void skip_visible();
+    // Something in the open view set what the hint gate reads (a use target there was
+    // completed): the skip button is decided again, as when the view opened.
+    void gate_changed();
     // Win test (unless skip_val) + hint gate, then the success sequence or "not solved".
     // The code lock replaces it with its own check and reuses the pieces below.
     virtual void check_fun();
@@ -272,6 +275,8 @@ protected:
     std::vector<platform::Ref<GameObject>> pieces_;
 
 private:
+    // The skip button by the hint gate: shown (at once or through skip_visible) or hidden.
+    void decide_skip();
     mutable bool skip_fault_logged_ = false;
 };
 
@@ -280,7 +285,8 @@ void PuzzleFrame::describe_frame(platform::TypeBuilder<T>& t, std::initializer_l
                                  bool with_skip_visible) {
     t.method("check_fun", &PuzzleFrame::check_fun)
         .method("open_fun", &PuzzleFrame::open_fun)
-        .method("skip_fun", &PuzzleFrame::skip_fun);
+        .method("skip_fun", &PuzzleFrame::skip_fun)
+        .method("gate_changed", &PuzzleFrame::gate_changed);
     if (with_skip_visible) t.method("skip_visible", &PuzzleFrame::skip_visible);
     for (std::string_view name : scene_fields) {
         if (name == "Skip") t.field("Skip", &PuzzleFrame::Skip);

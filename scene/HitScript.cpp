@@ -59,7 +59,16 @@ bool HitScript::panel_animates() const {
 void HitScript::enable_own_collider(bool on) { enable_collider(&game_object(), on); }
 
 void HitScript::mark_hint() {
-    if (Saw_Another_Hint != 0) Global::seen_arr.set(Saw_Another_Hint, true);
+    if (Saw_Another_Hint == 0) return;
+    Global::seen_arr.set(Saw_Another_Hint, true);
+    // A board in a zoom view may open the gate of the view's puzzle: it decides its skip again.
+    const GameObject* views = global ? global->zoom_container.get() : nullptr;
+    for (GameObject* at = game_object().parent(); views && at; at = at->parent())
+        if (at->parent() == views) {
+            if (platform::Component* puzzle = platform::find_method_owner(*at, "gate_changed"))
+                platform::call_method(*puzzle, "gate_changed", {});
+            return;
+        }
 }
 
 // ---- set-up from the flag table ------------------------------------------------------------------

@@ -64,8 +64,8 @@ TEST(PressToUse, EveryUseOfTheShippedGameEndsAsItsDrag) {
     const std::vector<json> by_drag = state_lines(dragged.out), by_press = state_lines(pressed.out);
     // Every state line of the walkthrough, the walkthrough's own ones between the uses included.
     ASSERT_EQ(by_press.size(), by_drag.size());
-    // The twelve uses of the game, on its nine targets.
-    ASSERT_EQ(targets.size(), 12u);
+    // The thirteen uses of the game, on its ten targets.
+    ASSERT_EQ(targets.size(), 13u);
     for (size_t i = 0; i < by_drag.size(); ++i) EXPECT_EQ(by_press[i], by_drag[i]) << "state line " << i;
     EXPECT_FALSE(by_press.back().at("resume")) << "the game was finished by presses";
     const std::string log = read_bytes(dir.path() / "press.log");

@@ -67,6 +67,17 @@ const Case cases[] = {
      "click /Bg3/door4\nwait 1.0\nclick /Bg3/door4/object/zoom10\nwait 0.5\n"
      "expect /zoom_container/zoom10 active\nstate\n",
      {}, {}, {}, {}, {17}},
+    // The safe: its dials open it only once the dial knob is on the empty spindle of its close-up.
+    {"safe_answer_without_the_knob_is_refused", "# the dial knob onto",
+     "@solve13\nwait 2.0\nexpect /zoom_container/zoom13 active\nstate\n", {}, {5}, {5}, {}, {}},
+    {"knob_on_the_spindle_opens_the_gate_and_the_skip", "# the dial knob onto",
+     "drag /inventory/Boxes/#10/5 /zoom_container/zoom13/board8\nwait 1.0\n"
+     "expect /zoom_container/zoom13/board8/object active\nexpect /zoom_container/skip active\nstate\n",
+     {5}, {}, {}, {5}, {30}},
+    {"knob_on_the_spindle_then_the_answer_opens_the_safe", "# the dial knob onto",
+     "drag /inventory/Boxes/#10/5 /zoom_container/zoom13/board8\nwait 1.0\n@solve13\nwait 2.0\n"
+     "expect /zoom_container/zoom13 inactive\nexpect /Bg2/obj9 active\nstate\n",
+     {5}, {}, {}, {5}, {30}},
 };
 
 class ShippedContent : public testing::TestWithParam<Case> {};
@@ -75,7 +86,11 @@ TEST_P(ShippedContent, PressesThereDoWhatTheScreenShows) {
     const Case& c = GetParam();
     TempDir dir;
     const fs::path script = dir.path() / "play.txt";
-    std::ofstream(script) << walkthrough_until(c.until) << c.commands;
+    // "@solve13" stands for the dial lock's solution, as the walkthroughs play it.
+    std::string commands = c.commands;
+    if (const size_t at = commands.find("@solve13\n"); at != std::string::npos)
+        commands.replace(at, 9, read_bytes(content / "walkthrough" / "solve" / "zoom13.txt"));
+    std::ofstream(script) << walkthrough_until(c.until) << commands;
     const fs::path log = dir.path() / "run.log";
     const auto r = testing_support::run_escape("--headless --strict --content " + content.string() + " --save-dir " +
                                                    (dir.path() / "save").string() + " --script " + script.string(),

@@ -60,9 +60,10 @@ std::string solve_lines(int zoom) {
     return testing_support::read_bytes(content / "walkthrough" / "solve" / ("zoom" + std::to_string(zoom) + ".txt"));
 }
 
-// The dial lock needs the dial knob, object 5, and uses it up; the bookcase panel's exchange board
-// needs the oil can, object 4, held.
-constexpr int knob = 5, knob_zoom = 13, oil_can = 4;
+// The dial lock opens once the dial knob, object 5, is on its spindle (a drop in its view that
+// marks clue 30; the fixture marks it on entering the room, the shipped scene's tests drop it);
+// the bookcase panel's exchange board needs the oil can, object 4, held.
+constexpr int knob = 5, knob_on_spindle = 30, oil_can = 4;
 constexpr int held_objects[] = {knob, oil_can};
 
 json& child_named(json& object, std::string_view name) {
@@ -105,13 +106,13 @@ json shipped_scene() {
                                                      150 * int(child["children"].size());
                 child["children"].push_back(object);
             }
-            std::string seen;
+            std::string seen = std::to_string(knob_on_spindle);
             for (int n = first_zoom; n <= last_zoom; ++n) {
                 const int i = n - first_zoom;
                 hotspot["name"] = "zoom" + std::to_string(n);
                 hotspot["transform"]["position"] = {-650 + (i % 6) * 150, 200 - (i / 6) * 150};
                 child["children"].push_back(hotspot);
-                seen += (seen.empty() ? "" : ",") + std::to_string(n);
+                seen += "," + std::to_string(n);
             }
             for (json& c : child["components"])
                 if (c["type"] == "Bg_Enter") c["seen_true"] = seen;
@@ -179,7 +180,7 @@ TEST_P(ShippedPuzzleSolve, SolveLinesOpenTheView) {
     EXPECT_EQ(states[1]["mouse_enabled"], true);
     const auto held = [](const json& state) { return std::count(state["inv_arr"].begin(), state["inv_arr"].end(), knob); };
     EXPECT_EQ(held(states[0]), 1);
-    EXPECT_EQ(held(states[1]), zoom == knob_zoom ? 0 : 1) << "only the dial lock uses up the knob";
+    EXPECT_EQ(held(states[1]), 1) << "no view uses up the knob by being solved";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryView, ShippedPuzzleSolve, testing::Range(first_zoom, last_zoom + 1),

@@ -115,7 +115,7 @@ TEST(ValidateShippedScene, NumbersBeyondRangeNameTheirPlace) {
         std::string fault;
     };
     const Change changes[] = {
-        {"integer beyond 32 bits", "\"total_progress_count\": 45", "\"total_progress_count\": 4294967296",
+        {"integer beyond 32 bits", "\"total_progress_count\": 46", "\"total_progress_count\": 4294967296",
          "/: Global.total_progress_count: expected a 32-bit integer"},
         {"number beyond a double", "0.01,", "1e999,", "/: number 1e999 is beyond the range of a double"},
     };
