@@ -5,7 +5,8 @@
 // the picture is gone or has not been drawn for idle_frames draws (the rooms not on show would
 // otherwise keep a second copy of their pictures in the driver). Quads go through
 // SDL_RenderGeometry, so rotated, mirrored and foreshortened pictures and radial fills (a
-// triangle fan) take the same road.
+// triangle fan) take the same road; a large one that is not axis-aligned goes in pieces small
+// enough for the software renderer's integer triangle filler.
 //
 // The game's screen (1600 x 720) is scaled uniformly into the output and centred, with black
 // bars (see Letterbox).
