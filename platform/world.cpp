@@ -49,6 +49,9 @@ World::~World() {
 }
 
 void World::set_root(std::shared_ptr<GameObject> root) {
+    // The scene it replaces goes the way a destroyed object goes: its scripts take back what they
+    // left with the world and its services (hooks, listeners) before the new scene starts.
+    if (root_) run_destroy_hooks(*root_);
     root_ = std::move(root);
     root_->parent_ = nullptr;
     root_->set_world_recursive(this);

@@ -22,8 +22,14 @@ bool within(const GameObject* inner, const GameObject* outer) {
     return false;
 }
 
-
 }  // namespace
+
+// The world's press hook set by one selection script; it knows its owner, so the script takes
+// back only a hook of its own.
+struct ItemSelection::PressHook {
+    ItemSelection* owner;
+    bool operator()(GameObject* over, platform::Vec2 at) const { return owner->take_press(over, at); }
+};
 
 void ItemSelection::reset_class_state() {
     held.reset();
@@ -51,14 +57,15 @@ void ItemSelection::on_created() {
         return;
     }
     game_object().get<platform::Sprite>()->set_enabled(false);
-    world()->press_hook = [this](GameObject* over, platform::Vec2 at) { return take_press(over, at); };
+    world()->press_hook = PressHook{this};
 }
 
 void ItemSelection::on_destroyed() {
-    // A scene started again may have made its own already.
-    if (icon.get() != this) return;
-    icon.reset();
-    world()->press_hook = nullptr;
+    if (icon.get() == this) icon.reset();
+    // A scene started again may have set its own hook already; one left to this script would
+    // outlive it (the class-wide state is reset before the old scene goes).
+    const PressHook* hook = world()->press_hook.target<PressHook>();
+    if (hook && hook->owner == this) world()->press_hook = nullptr;
 }
 
 void ItemSelection::show_icon() {

@@ -44,6 +44,7 @@ public:
     static void describe(platform::TypeBuilder<ItemSelection>& t);
 
 private:
+    struct PressHook;
     bool take_press(platform::GameObject* over, platform::Vec2 at);
     void show_icon();
 

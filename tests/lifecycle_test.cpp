@@ -152,6 +152,20 @@ TEST_F(LifecycleTest, RemovalIsDeferredToTheEndOfTheStep) {
     EXPECT_EQ(root->find("a"), nullptr);
 }
 
+// A scene started again replaces the root: the old scene's scripts hear they are destroyed (and
+// so take back the hooks they left with the world) before the new scene's are created.
+TEST_F(LifecycleTest, AReplacedRootIsDestroyedBeforeTheNewOneStarts) {
+    auto first = std::make_shared<GameObject>("old");
+    probe(first->add_child("a"));
+    world.set_root(first);
+    world.step(frame);
+    auto second = std::make_shared<GameObject>("new");
+    probe(second->add_child("b"));
+    g_events.clear();
+    world.set_root(second);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.p:destroyed", "b.p:created", "b.p:enabled"}));
+}
+
 TEST_F(LifecycleTest, DelayedRemovalOnGameTime) {
     auto root = std::make_shared<GameObject>("root");
     auto& a = root->add_child("a");
