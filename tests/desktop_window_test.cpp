@@ -126,6 +126,36 @@ TEST(DesktopWindow, ShowsOnlyRewardedVideosUnlessAskedToFillEveryAd) {
     }
 }
 
+// Keys typed into the window move the focus ring and press: on the title the first Tab rings
+// the backdrop (a press on it saves a picture of the screen as SomeLevel), the second moves on to
+// Play, Shift+Tab comes back, and Enter or Space presses what the ring is on.
+TEST(DesktopWindow, KeysMoveTheRingAndPress) {
+    for (const char* tool : {"xvfb-run", "xdotool"})
+        if (!have(tool)) GTEST_SKIP() << tool << " is not installed";
+    const struct {
+        const char* keys;
+        bool backdrop_pressed;
+    } cases[] = {
+        {"Tab Return", true},
+        {"Tab Tab Return", false},
+        {"Tab Tab shift+Tab space", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        testing_support::TempDir dir;
+        const fs::path log = dir.path() / "log.txt";
+        const std::string inner = std::string(ESCAPE_BINARY) + " --strict --frames 3600 --content " + ESCAPE_CONTENT_DIR +
+                                  " --save-dir " + (dir.path() / "save").string() + " --set game_title=Key_Room 2>" +
+                                  log.string() + " & pid=$!; " +
+                                  "id=$(timeout 30 xdotool search --sync --name Key_Room | head -n 1); sleep 1.5; " +
+                                  "xdotool windowfocus --sync \"$id\"; for k in " + c.keys +
+                                  "; do xdotool key $k; sleep 0.4; done; sleep 1; kill $pid; wait $pid";
+        const std::string cmd = testing_support::in_virtual_display(dir.path()) + "sh -c '" + inner + "' >/dev/null 2>&1";
+        std::system(cmd.c_str());
+        EXPECT_EQ(fs::exists(dir.path() / "save" / "SomeLevel"), c.backdrop_pressed) << testing_support::read_bytes(log);
+    }
+}
+
 TEST(DesktopWindow, ClosingTheWindowStopsTheScript) {
     for (const char* tool : {"xvfb-run", "xdotool"})
         if (!have(tool)) GTEST_SKIP() << tool << " is not installed";
