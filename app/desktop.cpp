@@ -140,7 +140,9 @@ public:
           ad_card_(session.assets().font(""),
                    {float(session.options().screen_width), float(session.options().screen_height)}),
           fullscreen_(fullscreen),
-          prefetch_(session.assets()) {}
+          prefetch_(session.assets()) {
+        backend_.hand_pixels_to(session.assets());
+    }
 
     // Takes every waiting event; false once the window has been closed. Pointer, keys and the
     // window going to the background reach the game only while the player drives it.

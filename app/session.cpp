@@ -154,6 +154,8 @@ platform::Image Session::render_frame() {
     // captured screen's pictures.
     auto capture = platform::make_offscreen_renderer(options_.screen_width, options_.screen_height);
     if (!capture) return {};
+    // Its textures are its own: it needs the pixels the window's textures took.
+    const platform::AssetCache::PixelsWanted pixels(assets_);
     platform::DrawList list;
     platform::build_draw_list(world_, list);
     platform::gui::append_overlay(world_, list);

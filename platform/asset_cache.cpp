@@ -13,6 +13,13 @@
 
 namespace platform {
 
+namespace {
+
+// A content picture whose pixels went to a texture: its size stays, its pixels are gone.
+bool without_pixels(const Image& image) { return image.rgba.size() != size_t(image.width) * size_t(image.height) * 4; }
+
+}  // namespace
+
 // Decodes queued files one after the other; the frame thread collects what it finished.
 struct AssetCache::Worker {
     std::mutex mutex;
@@ -71,6 +78,11 @@ std::shared_ptr<const Image> AssetCache::image(std::string_view path) { return i
 
 std::shared_ptr<const Image> AssetCache::image(Entry& e, std::string_view path) {
     e.last_used = now_;
+    if (e.image && pixels_wanted_ > 0 && without_pixels(*e.image)) {
+        std::filesystem::path full;
+        std::shared_ptr<const Image> again = resolve(path, full) ? load_png(full) : nullptr;
+        return again ? again : e.image;
+    }
     if (e.image || e.failed) return e.image;
     // Its file may be a stand-in until its pack lands.
     if (pending_ && pending_(path)) return nullptr;
@@ -185,6 +197,21 @@ void AssetCache::keep_ready(std::span<const std::string> paths) {
         for (auto& w : wanted) worker_->queue.push_back(std::move(w));
     }
     worker_->wake.notify_one();
+}
+
+AssetCache::Entry* AssetCache::holder_of(const Image& image) {
+    for (auto& [key, e] : images_)
+        if (e.image.get() == &image) return e.run_time ? nullptr : &e;
+    return nullptr;
+}
+
+void AssetCache::pixels_uploaded(const Image& image) {
+    // The entry made this picture (decode_png makes it non-const), so it may empty it.
+    if (Entry* e = holder_of(image)) std::vector<uint8_t>().swap(const_cast<Image&>(*e->image).rgba);
+}
+
+void AssetCache::texture_dropped(const Image& image) {
+    if (Entry* e = holder_of(image); e && without_pixels(*e->image)) e->image.reset();
 }
 
 void AssetCache::start_worker() {

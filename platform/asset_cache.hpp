@@ -67,6 +67,25 @@ public:
     // picture, its file is a stand-in; it shows nothing, unreported, and is looked for again on
     // its next use.
     void set_pending(std::function<bool(std::string_view path)> pending) { pending_ = std::move(pending); }
+    // The desktop window keeps a content picture in a texture once uploaded, so its pixels need
+    // not stay here as well: the entry keeps the picture without them (its size and identity,
+    // which the texture goes by), until the texture goes (then the entry forgets the picture and
+    // the next use decodes it again) or the picture is released. Run-time pictures keep theirs.
+    void pixels_uploaded(const Image& image);
+    void texture_dropped(const Image& image);
+    // While one lives, image() gives every content picture with its pixels: one whose pixels
+    // went to a texture is decoded again for the caller, not kept (a renderer of its own, a
+    // cursor).
+    class PixelsWanted {
+    public:
+        explicit PixelsWanted(AssetCache& cache) : cache_(cache) { ++cache_.pixels_wanted_; }
+        ~PixelsWanted() { --cache_.pixels_wanted_; }
+        PixelsWanted(const PixelsWanted&) = delete;
+        PixelsWanted& operator=(const PixelsWanted&) = delete;
+
+    private:
+        AssetCache& cache_;
+    };
     // Whether the content picture at `path` is decoded and held now.
     bool holds(std::string_view path) const;
     // Decoded pictures held now and their pixel bytes.
@@ -95,6 +114,8 @@ public:
 private:
     struct Worker;
     bool resolve(std::string_view path, std::filesystem::path& full) const;
+    // The content entry that holds `image`, or null.
+    Entry* holder_of(const Image& image);
     void install_finished();
 
     std::filesystem::path root_;
@@ -104,6 +125,7 @@ private:
     double now_ = 0;
     std::unique_ptr<Worker> worker_;
     std::function<bool(std::string_view)> pending_;
+    int pixels_wanted_ = 0;
 };
 
 // What a component keeps of its picture: the path and the cache's entry for it, never the

@@ -47,6 +47,7 @@ SDL_Cursor* SdlCursors::cursor_for(const std::string& image_path, Vec2 hot_spot)
                             std::to_string(std::lround(hot_spot.y));
     if (auto it = cursors_.find(key); it != cursors_.end()) return it->second;
     SDL_Cursor* cursor = nullptr;
+    const AssetCache::PixelsWanted pixels(assets_);
     if (const auto picture = assets_.image(image_path)) {
         if (SDL_Surface* s = make_surface(*picture)) {
             // SDL wants the hot spot inside the picture.

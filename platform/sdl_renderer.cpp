@@ -162,6 +162,7 @@ void SdlBackend::drop_unused_textures() {
     std::erase_if(textures_, [this](auto& entry) {
         if (!entry.second.image.expired() && frame_ - entry.second.last_drawn <= idle_frames) return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        if (const auto image = entry.second.image.lock(); image && pixels_owner_) pixels_owner_->texture_dropped(*image);
         return true;
     });
 }
@@ -178,6 +179,8 @@ SDL_Texture* SdlBackend::texture_for(const std::shared_ptr<const Image>& image) 
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
     }
+    // Pixels that went to a texture of a window that has dropped it since: nothing to draw.
+    if (image->rgba.size() != size_t(image->width) * size_t(image->height) * 4) return nullptr;
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
     if (texture && SDL_UpdateTexture(texture, nullptr, image->rgba.data(), image->width * 4) == 0) {
@@ -190,12 +193,12 @@ SDL_Texture* SdlBackend::texture_for(const std::shared_ptr<const Image>& image) 
         texture = nullptr;
     }
     textures_.emplace(image.get(), Cached{image, texture, frame_});
+    if (texture && pixels_owner_) pixels_owner_->pixels_uploaded(*image);
     return texture;
 }
 
 void SdlBackend::draw_into(const DrawList& list, int width, int height) {
     ++frame_;
-    drop_unused_textures();
     game_size_ = list.screen_size();
     const Letterbox box = Letterbox::fit(game_size_, width, height);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -248,6 +251,8 @@ void SdlBackend::draw_into(const DrawList& list, int width, int height) {
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // After the draw, so a texture drawn now is never dropped before it is drawn.
+    drop_unused_textures();
 }
 
 void SdlBackend::draw(const DrawList& list) {

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/asset_cache.hpp"
 #include "platform/draw_list.hpp"
 #include "platform/image.hpp"
 #include "platform/letterbox.hpp"
@@ -49,6 +50,10 @@ public:
     // differs from the game's) and returns it; the output is left as it was.
     Image render_to_image(const DrawList& list, int width, int height) override;
 
+    // A window's textures keep the content pictures of `cache`: once uploaded, the cache frees
+    // their pixels, and takes the picture back when its texture goes (see AssetCache).
+    void hand_pixels_to(AssetCache& cache) { pixels_owner_ = &cache; }
+
     static constexpr uint64_t idle_frames = 600;
     size_t texture_count() const { return textures_.size(); }
 
@@ -67,6 +72,7 @@ private:
     Vec2 game_size_{1600, 720};
     std::unordered_map<const Image*, Cached> textures_;
     uint64_t frame_ = 0;  // counts draws
+    AssetCache* pixels_owner_ = nullptr;
     SDL_Texture* target_ = nullptr;  // for render_to_image
     int target_w_ = 0, target_h_ = 0;
     // Scratch buffers reused from item to item.

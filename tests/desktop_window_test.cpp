@@ -74,6 +74,17 @@ TEST(DesktopWindow, PlaysAScriptWithTheHeadlessExitCodes) {
         ASSERT_TRUE(shot);
         EXPECT_EQ(shot->width, 1600);
         EXPECT_EQ(shot->height, 720);
+        // The same as a headless run's, though the window's textures took the pictures' pixels.
+        const fs::path headless = dir.path() / "headless";
+        fs::create_directories(headless);
+        ASSERT_EQ(testing_support::run_headless(fs::path(ESCAPE_CONTENT_DIR) / "scene.json", headless / "save",
+                                                dir.path() / "script.txt",
+                                                "--screenshots " + headless.string() + " --set game_title=Script_Room")
+                      .code,
+                  0);
+        const auto same = platform::load_png(headless / "shot.png");
+        ASSERT_TRUE(same);
+        EXPECT_TRUE(shot->rgba == same->rgba);
     }
 }
 

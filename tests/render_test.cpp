@@ -365,6 +365,42 @@ TEST_F(RenderTest, PicturesLeftUndrawnAreReleasedAndComeBackWithTheSamePixels) {
     EXPECT_EQ(frame().rgba, first.rgba);
 }
 
+// A window's textures take the content pictures' pixels from the cache: the picture stays held
+// without them and draws from its texture; a renderer of its own gets the pixels decoded again;
+// once the texture goes, the cache forgets the picture and decodes it on its next use.
+TEST_F(RenderTest, AWindowsTexturesTakeThePixelsOfContentPictures) {
+    const char* path = "art/ui/btn_play.png";
+    backend->hand_pixels_to(assets);
+    Sprite& shown = sprite(path, {0, 0});
+    sprite("red", {300, 0});
+    const Image first = frame();
+    ASSERT_TRUE(assets.holds(path));
+    EXPECT_TRUE(assets.image(path)->rgba.empty());
+    EXPECT_EQ(assets.image_size(path), (Vec2{340, 110}));
+    EXPECT_EQ(assets.image("red")->rgba.size(), size_t(200 * 200 * 4)) << "a run-time picture has no file to come back from";
+    EXPECT_EQ(frame().rgba, first.rgba) << "drawn from its texture";
+
+    auto capture = SdlBackend::create_software(1600, 720);
+    {
+        const AssetCache::PixelsWanted pixels(assets);
+        EXPECT_EQ(capture->render_to_image(draw(), 1600, 720).rgba, first.rgba);
+    }
+    EXPECT_TRUE(assets.image(path)->rgba.empty()) << "the capture's copy is not kept";
+
+    // Kept in the cache but not drawn: the texture goes after idle_frames draws, and with it the
+    // picture, which comes back from its file.
+    shown.set_enabled(false);
+    const std::vector<std::string> ready{path};
+    for (uint64_t i = 0; i <= SdlBackend::idle_frames; ++i) {
+        assets.keep_ready(ready);
+        backend->render_to_image(draw(), 16, 8);
+    }
+    EXPECT_FALSE(assets.holds(path));
+    shown.set_enabled(true);
+    EXPECT_EQ(frame().rgba, first.rgba);
+    EXPECT_TRUE(assets.image(path)->rgba.empty());
+}
+
 TEST(RenderScene, ComponentsAreSetUpFromSceneData) {
     const auto dir = test_folder();
     std::filesystem::create_directories(dir / "art");
