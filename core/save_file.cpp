@@ -79,6 +79,7 @@ SaveFile::Read SaveFile::read(const std::string& file, const std::vector<uint32_
     if (!sums.empty() && std::find(sums.begin(), sums.end(), crc32(bytes.bytes)) == sums.end()) {
         out.error = "does not match " + checksum_name() + " (changed or damaged since it was saved)";
         out.changed = true;
+        out.unvouched = std::move(decoded.record);
         return out;
     }
     out.record = std::move(decoded.record);
@@ -96,22 +97,29 @@ std::optional<SaveFile::Loaded> SaveFile::load() {
     if (save.missing) {
         if (folder_->kind(backup_name()).kind == FileKind::missing) return std::nullopt;
         platform::log::warning(path_text(name_) + ": missing beside its backup (an interrupted save)");
-    } else {
-        current_is_good_ = set_aside(name_, save.error);
     }
-    return from_backup(sums);
+    return from_backup(sums, save);
 }
 
-SaveFile::Loaded SaveFile::from_backup(const std::vector<uint32_t>& sums) {
+SaveFile::Loaded SaveFile::from_backup(const std::vector<uint32_t>& sums, const Read& save) {
     Read backup = read(backup_name(), sums);
+    // Neither file matches: the checksum line is older than both (another build saved twice
+    // without it), or it is the only copy left that changed. Either way the newest record that
+    // decodes is the player's game.
+    const auto unvouched = [&](Source source, const std::string& file, const Read& read) {
+        platform::log::error(path_text(file) + ": " + read.error + "; no file matches it, so the game goes on from this one");
+        return Loaded{source, *read.unvouched};
+    };
+    if (!backup.record && save.unvouched) return unvouched(Source::save, name_, save);
+    if (!save.missing) current_is_good_ = set_aside(name_, save.error);
     if (backup.record) {
         platform::log::warning("going on from " + backup_name());
         return Loaded{Source::backup, std::move(*backup.record)};
     }
+    if (backup.unvouched) return unvouched(Source::backup, backup_name(), backup);
     if (!backup.missing) {
-        // A backup that is not a regular file would make every later write fail; a changed one
-        // left in place would be vouched for by the next checksum line.
-        if (backup.changed || folder_->kind(backup_name()).kind == FileKind::odd)
+        // A backup that is not a regular file would make every later write fail.
+        if (folder_->kind(backup_name()).kind == FileKind::odd)
             set_aside(backup_name(), backup.error);
         else
             platform::log::error(path_text(backup_name()) + ": cannot be read: " + backup.error);

@@ -49,9 +49,11 @@ public:
         Source source;
         platform::SaveRecord record;
     };
-    // Empty when there is neither a save nor a backup. A save that cannot be read is moved aside
-    // with the reason logged as an error; the backup (or the initial state) is returned instead,
-    // and the caller should write a new save from it.
+    // Empty when there is neither a save nor a backup. A save that cannot be read, or that the
+    // checksum file does not vouch for while the backup is, is moved aside with the reason
+    // logged as an error; the backup (or the initial state) is returned instead, and the caller
+    // should write a new save from it. When no file matches the checksum file, the save (else
+    // the backup) that decodes is returned with an error logged: nothing readable is thrown away.
     std::optional<Loaded> load();
 
     // Replaces the save atomically, keeping the current one as the backup; whatever is not a
@@ -71,6 +73,7 @@ private:
         std::optional<platform::SaveRecord> record;
         bool missing = false;
         bool changed = false;  // decodes, but matches no checksum
+        std::optional<platform::SaveRecord> unvouched;  // what it decodes to when changed
         std::string error;
     };
     // A record that does not match `sums` (when there are any) is an error.
@@ -84,7 +87,9 @@ private:
     std::string move_aside(const std::string& file);
     // Logs why `file` is unusable and moves it aside; false when it stays in the way.
     bool set_aside(const std::string& file, const std::string& reason);
-    Loaded from_backup(const std::vector<uint32_t>& sums);
+    // The backup when it matches; else the changed save or backup (the checksum chooses between
+    // the two files, it never throws away the last record that decodes); else a new game.
+    Loaded from_backup(const std::vector<uint32_t>& sums, const Read& save);
 
     platform::DataFolder* folder_;
     std::string name_;

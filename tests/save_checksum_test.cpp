@@ -33,21 +33,23 @@ platform::SaveRecord record_with(int32_t coins) {
 
 // One bit of every byte of one file is flipped in turn (each bit position in turn too), the
 // others as the game left them after two saves (the save holds 2000 coins, the backup 1000).
-// CRC-32 sees every one-bit change, so no flip ever passes as the record that was saved.
+// CRC-32 sees every one-bit change, so no flip ever passes unnoticed as the record that was
+// saved: a file beside it is taken instead, and a flipped file that is the only copy left is
+// played on (it is all the player has) with the fault logged.
 struct FlipCase {
     const char* name;
     const char* file;             // the file whose bits are flipped
     bool save_missing;            // the save is gone (an interrupted rewrite)
     SaveFile::Source source;      // where every start goes on from
-    int32_t coins;                // what it resumes
-    enum { never, always, when_it_decodes } aside;  // the flipped file moved to Escape.txt.bad
+    int32_t coins;                // what it resumes; -1: the flipped record when it decodes
+    bool aside;                   // the flipped file moved to Escape.txt.bad
 };
 
 const FlipCase flip_cases[] = {
-    {"save", "Escape.txt", false, SaveFile::Source::backup, 1000, FlipCase::always},
-    {"backup_without_save", "Escape.txt.bak", true, SaveFile::Source::fresh, 0, FlipCase::when_it_decodes},
-    {"backup_beside_a_sound_save", "Escape.txt.bak", false, SaveFile::Source::save, 2000, FlipCase::never},
-    {"checksum_file", "Escape.txt.sum", false, SaveFile::Source::save, 2000, FlipCase::never},
+    {"save", "Escape.txt", false, SaveFile::Source::backup, 1000, true},
+    {"backup_without_save", "Escape.txt.bak", true, SaveFile::Source::backup, -1, false},
+    {"backup_beside_a_sound_save", "Escape.txt.bak", false, SaveFile::Source::save, 2000, false},
+    {"checksum_file", "Escape.txt.sum", false, SaveFile::Source::save, 2000, false},
 };
 
 // A new file rather than a truncated one, which the file system may flush on close: thousands
@@ -81,14 +83,23 @@ TEST_P(FlippedBit, NeverPassesAsTheSavedRecord) {
         platform::log::Capture log;
         const std::optional<SaveFile::Loaded> loaded = SaveFile(&folder, "Escape.txt").load();
         ASSERT_TRUE(loaded);
-        ASSERT_EQ(loaded->source, c.source);
-        ASSERT_EQ(loaded->record, c.source == SaveFile::Source::fresh ? fresh : record_with(c.coins));
-        // A backup that does not decode stays where it is (it is never used), one that decodes
-        // but fails the checksum would pass once the next save vouches for it.
-        const bool decodes = platform::decode_save(std::vector<uint8_t>(changed.begin(), changed.end())).record.has_value();
-        const bool aside = c.aside == FlipCase::always || (c.aside == FlipCase::when_it_decodes && decodes);
-        ASSERT_EQ(fs::exists(dir.path() / "Escape.txt.bad"), aside);
-        if (aside) {
+        const std::optional<platform::SaveRecord> flipped_record =
+            platform::decode_save(std::vector<uint8_t>(changed.begin(), changed.end())).record;
+        if (c.coins >= 0) {
+            ASSERT_EQ(loaded->source, c.source);
+            ASSERT_EQ(loaded->record, record_with(c.coins));
+        } else if (flipped_record) {
+            ASSERT_EQ(loaded->source, c.source);
+            ASSERT_EQ(loaded->record, *flipped_record);
+            ASSERT_TRUE(log.contains(platform::log::Level::error,
+                                     "Escape.txt.bak: does not match Escape.txt.sum (changed or damaged since it was saved); "
+                                     "no file matches it, so the game goes on from this one"));
+        } else {
+            ASSERT_EQ(loaded->source, SaveFile::Source::fresh);
+            ASSERT_EQ(loaded->record, fresh);
+        }
+        ASSERT_EQ(fs::exists(dir.path() / "Escape.txt.bad"), c.aside);
+        if (c.aside) {
             EXPECT_EQ(testing_support::read_bytes(dir.path() / "Escape.txt.bad"), changed);
             fs::remove(dir.path() / "Escape.txt.bad");
         }
@@ -102,6 +113,41 @@ TEST_P(FlippedBit, NeverPassesAsTheSavedRecord) {
 
 INSTANTIATE_TEST_SUITE_P(EveryBit, FlippedBit, ::testing::ValuesIn(flip_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another build (or an older one) saved twice without writing the checksum file: neither file
+// matches its line any more, and the newer game, the save, is played on; the next save vouches
+// for the files again.
+TEST(SaveChecksum, ALineOlderThanBothFilesGoesOnFromTheSave) {
+    TempDir dir;
+    platform::DataFolder folder(dir.path());
+    ASSERT_TRUE(SaveFile(&folder, "Escape.txt").write(record_with(1000)));
+    ASSERT_TRUE(SaveFile(&folder, "Escape.txt").write(record_with(2000)));
+    const auto bytes_of = [](const platform::SaveRecord& r) {
+        const std::vector<uint8_t> b = platform::encode_save(r);
+        return std::string(b.begin(), b.end());
+    };
+    replace(dir.path() / "Escape.txt.bak", bytes_of(record_with(3000)));
+    replace(dir.path() / "Escape.txt", bytes_of(record_with(4000)));
+    {
+        platform::log::Capture log;
+        SaveFile save(&folder, "Escape.txt");
+        const std::optional<SaveFile::Loaded> loaded = save.load();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->source, SaveFile::Source::save);
+        EXPECT_EQ(loaded->record, record_with(4000));
+        EXPECT_TRUE(log.contains(platform::log::Level::error,
+                                 "Escape.txt: does not match Escape.txt.sum (changed or damaged since it was saved); "
+                                 "no file matches it, so the game goes on from this one"));
+        EXPECT_FALSE(fs::exists(dir.path() / "Escape.txt.bad"));
+        ASSERT_TRUE(save.write(record_with(5000)));
+    }
+    platform::log::Capture log;
+    const std::optional<SaveFile::Loaded> loaded = SaveFile(&folder, "Escape.txt").load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->source, SaveFile::Source::save);
+    EXPECT_EQ(loaded->record, record_with(5000));
+    EXPECT_FALSE(log.contains(platform::log::Level::error, "Escape.txt"));
+}
 
 // What the checksum adds: a coin count with one bit flipped (2000 -> 2002) still decodes.
 TEST(SaveChecksum, AFlippedCoinBitDecodesWithoutIt) {
