@@ -1,5 +1,5 @@
 // The desktop front-end: an SDL window letterboxed to the game's 1600 x 720 screen, mouse, keys
-// and game controllers (as keys: gamepad.hpp), SDL audio, frames paced by the display (or by a
+// and game controllers (as keys: sdl_controllers.hpp), SDL audio, frames paced by the display (or by a
 // timer when there is no vsync). The window
 // is titled by the setting "game_title", wears the content's icon.png and shows the game's cursor
 // pictures as colour cursors; F11 toggles fullscreen. With --script the window plays the script
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <memory>
 
 #include "app/ad_card.hpp"
@@ -22,10 +21,10 @@
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
 #include "platform/draw_list.hpp"
-#include "platform/gamepad.hpp"
 #include "platform/gui.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
+#include "platform/sdl_controllers.hpp"
 #include "platform/sdl_cursors.hpp"
 #include "platform/sdl_renderer.hpp"
 #include "platform/settings.hpp"
@@ -50,58 +49,6 @@ bool key_of(const SDL_Keysym& key, platform::Key& out) {
         default: return false;
     }
 }
-
-bool pad_button_of(Uint8 button, platform::PadButton& out) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: out = platform::PadButton::a; return true;
-        case SDL_CONTROLLER_BUTTON_B: out = platform::PadButton::b; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = platform::PadButton::up; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = platform::PadButton::down; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = platform::PadButton::left; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = platform::PadButton::right; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = platform::PadButton::left_shoulder; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = platform::PadButton::right_shoulder; return true;
-        default: return false;
-    }
-}
-
-// The game controllers plugged in, opened as they arrive; each one's left stick.
-class Controllers {
-public:
-    ~Controllers() {
-        for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
-    }
-    void added(int device_index) {
-        if (SDL_GameController* c = SDL_GameControllerOpen(device_index))
-            pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = {c, {}, {}};
-        else
-            platform::log::warning(std::string("game controller: ") + SDL_GetError());
-    }
-    void removed(SDL_JoystickID id) {
-        if (auto it = pads_.find(id); it != pads_.end()) {
-            SDL_GameControllerClose(it->second.controller);
-            pads_.erase(it);
-        }
-    }
-    void axis(const SDL_ControllerAxisEvent& e, platform::Input& input) {
-        auto it = pads_.find(e.which);
-        if (it == pads_.end()) return;
-        Pad& pad = it->second;
-        const float v = std::max(-1.0f, float(e.value) / 32767.0f);
-        if (e.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.tilt.x = v;
-        else if (e.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.tilt.y = v;
-        else return;
-        pad.stick.moved(pad.tilt, input);
-    }
-
-private:
-    struct Pad {
-        SDL_GameController* controller;
-        platform::Vec2 tilt;
-        platform::StickArrows stick;
-    };
-    std::map<SDL_JoystickID, Pad> pads_;
-};
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
@@ -158,6 +105,7 @@ public:
                 SDL_SetWindowFullscreen(w_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             }
             if (!player) continue;
+            if (controllers_.handle(e, input)) continue;
             switch (e.type) {
                 case SDL_MOUSEMOTION:
                     input.pointer_moved(box.to_game(output_point(w_, e.motion.x, e.motion.y)));
@@ -185,19 +133,6 @@ public:
                     if (key_of(e.key.keysym, k) && !e.key.repeat) input.key_pressed(k);
                     break;
                 }
-                case SDL_CONTROLLERDEVICEADDED: controllers_.added(e.cdevice.which); break;
-                case SDL_CONTROLLERDEVICEREMOVED: controllers_.removed(e.cdevice.which); break;
-                case SDL_CONTROLLERBUTTONDOWN:
-                case SDL_CONTROLLERBUTTONUP: {
-                    platform::PadButton b;
-                    if (!pad_button_of(e.cbutton.button, b)) break;
-                    if (e.type == SDL_CONTROLLERBUTTONDOWN)
-                        input.key_pressed(platform::pad_key(b));
-                    else
-                        input.key_released(platform::pad_key(b));
-                    break;
-                }
-                case SDL_CONTROLLERAXISMOTION: controllers_.axis(e.caxis, input); break;
                 case SDL_KEYUP: {
                     platform::Key k;
                     if (!key_of(e.key.keysym, k)) break;
@@ -233,7 +168,7 @@ private:
     AdCard ad_card_;
     bool fullscreen_;
     PicturePrefetch prefetch_;
-    Controllers controllers_;
+    platform::SdlControllers controllers_;
 };
 
 // The player's loop: fixed steps on the wall clock until the window closes or the game quits.
