@@ -316,14 +316,16 @@ void VantorAds::Reward_climed() {
     global->coin_update();
 }
 
+platform::Animation* VantorAds::no_video_alert(platform::GameObject& alert) { return alert.get<platform::Animation>(); }
+
 void VantorAds::play_no_video_alert() {
     if (!global) return;
     platform::GameObject* alert = global->canvas_child("Rv_Ad_Alert");
     if (!alert) return;
-    if (platform::Animation* anim = alert->get<platform::Animation>())
+    if (platform::Animation* anim = no_video_alert(*alert))
         anim->play();
     else
-        platform::log::error(alert->path() + ": missing Animation (no rewarded video to show)");
+        platform::log::error(alert->path() + ": " + no_video_alert_fault);
 }
 
 void VantorAds::RV_Closed() {}

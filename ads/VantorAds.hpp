@@ -14,6 +14,7 @@
 
 #include "core/AdRequests.hpp"
 #include "platform/ad_networks.hpp"
+#include "platform/animation.hpp"
 #include "platform/registry.hpp"
 
 namespace core {
@@ -36,6 +37,11 @@ public:
     static constexpr const char* app_open_keyword = "vantor-admob-sample";
     // The emulator's test device id; the device's own comes from the settings.
     static constexpr const char* emulator_device_id = "SIMULATOR";
+    // The alert that no rewarded video is there ("Rv_Ad_Alert" under the canvas) plays its
+    // Animation. One rule for the alert at run time and for the scene checks: the alert's
+    // component, or null.
+    static platform::Animation* no_video_alert(platform::GameObject& alert);
+    static constexpr const char* no_video_alert_fault = "missing Animation (the alert that no rewarded video is there)";
     static constexpr float init_retry_seconds = 10;
     static constexpr float rewarded_reload_seconds = 5;
 

@@ -10,8 +10,8 @@ void check_ad_scene(platform::GameObject& root, platform::ValidationReport& repo
     const core::Global* global = root.get<core::Global>();
     if (!global || !global->VantorAds) return;  // a scene without ads shows none
     if (!report.require_component<VantorAds>(*global->VantorAds, "Global.VantorAds")) return;
-    if (platform::GameObject* alert = report.require(root, "Rv_Ad_Alert", "VantorAds"))
-        report.require_component<platform::Animation>(*alert, "VantorAds");
+    if (platform::GameObject* alert = report.require(root, "Rv_Ad_Alert", "VantorAds"); alert && !VantorAds::no_video_alert(*alert))
+        report.error(alert->path(), {}, VantorAds::no_video_alert_fault);
 }
 
 void register_scene_checks() {

@@ -9,7 +9,10 @@
 //              screen lands inside the popup, and nothing outside it draws above it (a popup
 //              opened over another one is checked against that one too)
 //   scene      the scene checks of `escape validate`, so every component a script operation
-//              needs (the black fade, for one) is the same rule here as at run time
+//              needs is the same rule here as at run time: the black fade
+//              (core::black_fade_renderer), the side menu's coin parts (core/menu_parts.hpp), the
+//              no-video alert (ads::VantorAds::no_video_alert), a code lock's answer
+//              (puzzles::NumberLock::answer_fault)
 //
 // Warnings do not fail the audit: a press target without a label (GameObject::label) is one,
 // reported once, in the first state that shows it, since focus and screen readers name it by

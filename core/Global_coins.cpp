@@ -5,6 +5,7 @@
 
 #include "core/AdRequests.hpp"
 #include "core/Global.hpp"
+#include "core/menu_parts.hpp"
 #include "platform/animation.hpp"
 #include "platform/host_bridge.hpp"
 #include "platform/log.hpp"
@@ -28,22 +29,13 @@ constexpr float offer_ready_fade = 0.5f;
 constexpr int offer_ready = 1, offer_cooling = 0;
 
 scene::Property* offer_state(const Global& global) {
-    GameObject* button = global.menu_child("Purchase");
-    if (!button) return nullptr;
-    scene::Property* state = button->get<scene::Property>();
-    if (!state) platform::log::error(button->path() + ": missing Property (the rewarded-video readiness)");
-    return state;
+    return static_cast<scene::Property*>(menu_part(global, offer_readiness));
 }
 
 // Fades the get-coins button's icon; a fade still running from the last change gives way.
 void fade_offer_icon(const Global& global, float alpha, float seconds) {
-    GameObject* icon = global.menu_child("Purchase/i_con");
-    if (!icon) return;
-    platform::UiImage* image = icon->get<platform::UiImage>();
-    if (!image) {
-        platform::log::error(icon->path() + ": missing UiImage");
-        return;
-    }
+    auto* image = static_cast<platform::UiImage*>(menu_part(global, offer_icon));
+    if (!image) return;
     platform::TweenEngine& tweens = global.world()->tweens();
     tweens.kill(*image);
     tweens.fade(*image, alpha, seconds);
@@ -88,12 +80,7 @@ void Global::skip_adfun() {
 void Global::low_coin_alert(GameObject* near) {
     mouse_enabled = false;
     refuse("Not enough coins", near);
-    if (GameObject* counter = menu_child("Coins")) {
-        if (platform::Animation* anim = counter->get<platform::Animation>())
-            anim->play();
-        else
-            platform::log::error(counter->path() + ": missing Animation (the low-coin signal)");
-    }
+    if (auto* anim = static_cast<platform::Animation*>(menu_part(*this, low_coin_signal))) anim->play();
     invoke("mouse_enab_fun", low_coin_lock);
 }
 

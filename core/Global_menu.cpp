@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/Global.hpp"
+#include "core/menu_parts.hpp"
 #include "platform/host_bridge.hpp"
 #include "platform/log.hpp"
 #include "platform/settings.hpp"
@@ -92,11 +93,8 @@ void offer_rewarded_video(Global& g, GameObject& button) {
         g.send_host_message("Purchase", "Purchase");
         return;
     }
-    const scene::Property* state = button.get<scene::Property>();
-    if (!state) {
-        platform::log::error(button.path() + ": missing Property (the rewarded-video readiness)");
-        return;
-    }
+    const auto* state = static_cast<const scene::Property*>(menu_part(button, offer_readiness));
+    if (!state) return;
     if (state->pro == offer_ready) g.ui_popup_open(g.canvas_child("RV_Popup"));
 }
 

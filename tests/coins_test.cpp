@@ -462,10 +462,13 @@ TEST(CoinBounds, SavedCountsAreClampedAndRewardsSaturate) {
 
 // ---- the scene check ---------------------------------------------------------------------------
 
+// A part of the side menu that a coin operation needs, left out: the scene check names it, and the
+// operation logs the very same line and does without, since both read one rule.
 struct CheckCase {
     CoinsParts parts;
     const char* object;  // under the side menu
     const char* message;
+    std::function<void(Global&)> operation;  // the operation that needs the part
 };
 
 class CoinsSceneCheck : public ::testing::TestWithParam<CheckCase> {};
@@ -475,14 +478,22 @@ TEST_P(CoinsSceneCheck, NamesTheMissingPart) {
     platform::ValidationReport report;
     core::check_coins_scene(*testing_support::build_coins_scene(c.parts), report);
     ASSERT_EQ(report.errors.size(), 1u);
-    EXPECT_NE(report.errors[0].find(std::string("/Left_Menu/") + c.object), std::string::npos) << report.errors[0];
-    EXPECT_NE(report.errors[0].find(c.message), std::string::npos) << report.errors[0];
+    const std::string line = std::string("/Left_Menu/") + c.object + ": " + c.message;
+    EXPECT_EQ(report.errors[0], ": " + line);
+
+    TempDir dir;
+    CoinsGame game(dir, {}, c.parts);
+    platform::log::Capture log;
+    c.operation(game.global());
+    EXPECT_TRUE(log.contains(platform::log::Level::error, line)) << line;
 }
 
 const CheckCase check_cases[] = {
-    {{.counter_pulse = false}, "Coins", "missing component Animation"},
-    {{.offer_record = false}, "Purchase", "missing component Property"},
-    {{.offer_icon = false}, "Purchase/i_con", "missing component UiImage"},
+    {{.counter_pulse = false}, "Coins", "missing Animation (the low-coin signal)", [](Global& g) { g.low_coin_alert(); }},
+    {{.offer_record = false}, "Purchase", "missing Property (the rewarded-video readiness)",
+     [](Global& g) { g.RV_ad_calling(); }},
+    {{.offer_icon = false}, "Purchase/i_con", "missing UiImage (the rewarded-video offer's icon)",
+     [](Global& g) { g.purchase_btn_enable(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Coins, CoinsSceneCheck, ::testing::ValuesIn(check_cases));

@@ -603,7 +603,7 @@ const SceneCheckCase scene_check_cases[] = {
          alert.set_name("old_alert");
          root.add_child("Rv_Ad_Alert");
      },
-     "/Rv_Ad_Alert: missing component Animation (needed by VantorAds)"},
+     "/Rv_Ad_Alert: missing Animation (the alert that no rewarded video is there)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(VantorAds, AdSceneCheck, ::testing::ValuesIn(scene_check_cases), case_name<SceneCheckCase>);
