@@ -44,6 +44,17 @@ std::string walkthrough_until(const char* file, const std::string& last = "", co
     return out;
 }
 
+// A walkthrough's lines from the first that reads `first` to its end.
+std::string walkthrough_from(const char* file, const std::string& first) {
+    std::ifstream in(content / "walkthrough" / file);
+    std::string out;
+    bool on = false;
+    for (std::string line; std::getline(in, line);)
+        if ((on = on || line == first)) out += line + "\n";
+    EXPECT_TRUE(on) << file << " has no line '" << first << "'";
+    return out;
+}
+
 struct Played {
     testing_support::ProcessResult result;
     std::string log;
@@ -84,6 +95,7 @@ std::string missing_in_order(const std::string& out, const std::vector<std::stri
 struct PressCase {
     const char* what = "";
     std::string flags = {};                // besides the scene, the save folder and the screenshots
+    std::string prepare = {};              // played headless first, saving into the same folder
     std::string script = {};               // its `expect` lines fail the run when they do not hold
     std::vector<std::string> lines = {};   // starts of output lines that must come, in this order
     std::vector<std::string> absent = {};  // texts no output line may hold
@@ -103,6 +115,7 @@ TEST_P(ShippedPresses, ShowWhatTheGameDidOutsideItself) {
     const auto& [front, c] = GetParam();
     if (front == FrontEnd::window && !have_virtual_display()) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
+    if (!c.prepare.empty()) ASSERT_EQ(play(dir, c.prepare, c.flags).result.code, 0);
     const Played run = play(dir, c.script, c.flags, front);
     ASSERT_EQ(run.result.code, 0) << run.log;
     EXPECT_EQ(missing_in_order(run.result.out, c.lines), "") << run.result.out;
@@ -157,11 +170,14 @@ const std::vector<PressCase> press_cases = {
                                     "click /More_Games/tile1\nwait 0.3\nclick /More_Games/tile4\nwait 0.3\n",
                   .lines = {open_moon, open_garden}},
         PressCase{.what = "a more-games tile over the completion page opens its game's store page",
-                  .script = walkthrough_until("play.txt") +
+                  // The game saved at the front door, resumed and finished there.
+                  .prepare = walkthrough_until("play.txt", "# ---- out through the front door ----"),
+                  .script = "click /Title/Play_Page/Resume\nwait 1.0\nclick /inventory/right_arw\nwait 1.2\n"
+                            "click /inventory/right_arw\nwait 1.2\nexpect /Bg3 active\n" +
+                            walkthrough_from("play.txt", "drag /inventory/Boxes/#8/6 /Bg3/key_hit1") +
                             "wait 4.0\nexpect /AndroidComplete active\nexpect /More_Games active\n"
                             "click /More_Games/tile2\nwait 0.3\n",
-                  .lines = {open_harbour},
-                  .window = false},
+                  .lines = {open_harbour}},
         PressCase{.what = "a more-games tile over the web page's completion page opens its game's store page",
                   .flags = "--platform web",
                   // The web page's side menu opens a page for more games, not the list the
