@@ -142,18 +142,13 @@ public:
             if (first) {
                 popups_over(state);
                 alerts_over(state);
+                inner_views_over(state + " + ");
             }
             first = false;
             book_page_over(state);
             tour_.close_view();
         }
-        for (int k = 1; k < int(Global::inner_arr.size()); ++k) {
-            if (!tour_.open_inner(k)) continue;
-            const std::string state = "inner " + std::to_string(k);
-            check(state);
-            book_page_over(state);
-            tour_.close_view();
-        }
+        inner_views_over("");
         completion_states();
     }
 
@@ -192,6 +187,18 @@ private:
             check(state + " + " + name, popup);
             exit_over(state + " + " + name);
             global_.ui_popup_close(popup);
+        }
+    }
+
+    // Each inner view, over the room or over the open zoom view (`over` names it); the close
+    // button goes back to what it covers.
+    void inner_views_over(const std::string& over) {
+        for (int k = 1; k < int(Global::inner_arr.size()); ++k) {
+            if (!tour_.open_inner(k)) continue;
+            const std::string state = over + "inner " + std::to_string(k);
+            check(state);
+            book_page_over(state);
+            tour_.close_view();
         }
     }
 

@@ -18,10 +18,10 @@
 // reported once, in the first state that shows it, since focus and screen readers name it by
 // its label.
 //
-// Screen states: the title and its pages, each room, each zoom view, each inner view, the clue
-// book's page over each view that has one (a popup: its blocker covers the screen), the
-// low-coin and no-video alerts over a room and a zoom view (they take no presses), and the popups
-// over the screens they open over (the exit question over every kind of screen and over the other
+// Screen states: the title and its pages, each room, each zoom view, each inner view (over the
+// room, and over the first zoom view), the clue book's page over each view that has one (a
+// popup: its blocker covers the screen), the low-coin and no-video alerts over a room and a zoom
+// view (they take no presses), and the popups over the screens they open over (the exit question over every kind of screen and over the other
 // popups, the free-coins offer, the more-games popup, the new-game alert, the completion page).
 // Each is visited in the plain and the package (portal) build, on every platform whose side menu
 // differs from one already visited.

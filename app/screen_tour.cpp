@@ -100,11 +100,11 @@ bool ScreenTour::open_inner(int k) {
     if (!number || *number < 0 || !container) return false;
     GameObject* object = strip_object(*number);
     if (!object) {
-        // As a collected object lands in the strip.
+        // As a collected object lands in the strip: the slots make room, then the new one comes.
         Global::inv_arr.push_back(*number);
         for (scene::box_add* strip : platform::components_in<scene::box_add>(global_.game_object().root()))
-            strip->add_fun();
-        run_frames(frame);
+            strip->add_btn1();
+        run_frames(scene::box_add::landing_seconds + scene::box_add::input_back_seconds + frame);
         object = strip_object(*number);
     }
     Global::mouse_enabled = true;

@@ -34,9 +34,9 @@ public:
     // the hotspot (with what holds it) made visible first, since it may be hidden until the
     // player has done something. False when no zoom view opened.
     bool open_zoom(scene::Zoom_Touch& spot);
-    // Opens inner view k over the room as a press on its inventory object in the strip does,
-    // putting the object into the strip first when the player does not hold it. False when the
-    // scene has no inner view k or it did not open.
+    // Opens inner view k over the room or the open zoom view as a press on its inventory object
+    // in the strip does, putting the object into the strip first when the player does not hold
+    // it. False when the scene has no inner view k or it did not open.
     bool open_inner(int k);
     // Back from the open view to the room (or from an inner view to what it covers), as the
     // close button does.
