@@ -12,16 +12,16 @@ namespace platform {
 
 // Replaces target with bytes so that at every instant target holds either the old or the new
 // content in full. Steps, in this order:
-//   1. write a temporary file "<name>.tmp.XXXXXX" in the same folder, checking every write,
+//   1. write a temporary file "<name>.tmp.<pid>.<n>" in the same folder, checking every write,
 //      and sync it;
-//   2. with keep_backup and an existing target: hard-link the target to "<name>.bak.tmp.XXXXXX"
+//   2. with keep_backup and an existing target: hard-link the target to "<name>.bak.tmp.<pid>.<n>"
 //      (a synced copy where the file system has no hard links) and rename that over
 //      "<name>.bak", so the backup too is always whole;
 //   3. with before_replace: run it (a companion file that must name the new content before it
 //      is in place, such as a checksum); its failure stops the write here;
 //   4. rename the temporary file over target;
 //   5. sync the folder, so the renames survive a power cut.
-// sync = false leaves out the syncs of steps 1 and 4 (for measurements, and where a process kill
+// sync = false leaves out the syncs of steps 1 and 5 (for measurements, and where a process kill
 // rather than a power cut is the risk). On failure before step 4 the old target is untouched, no
 // temporary file remains, and error (when given) says which step failed and why. A failure of
 // step 5 also returns false: the new content is in place but may not be durable.

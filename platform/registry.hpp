@@ -4,7 +4,7 @@
 // loader, delayed calls, UI button bindings and calls from the web page host all go through it.
 //
 //   static void describe(platform::TypeBuilder<Door_script>& t) {
-//       t.field("moveY", &Door_script::moveY).method("iobj_remove", &Door_script::iobj_remove);
+//       t.field("moveY", &Door_script::moveY).method("hide_show_fun", &Door_script::hide_show_fun);
 //   }
 //   registry().add<Door_script>("Door_script");
 #include <algorithm>

@@ -12,13 +12,14 @@
 //  5. on_started() of components created since the last step
 //  6. on_update() of active, enabled components (tree order)
 //  7. delayed calls that are due, earliest first (ties in the order they were made)
-//  8. tweens
-//  9. trigger overlaps between the pressed object's colliders and trigger colliders (begin/end);
+//  8. delayed removals that are due (World::destroy with a delay)
+//  9. tweens
+// 10. trigger overlaps between the pressed object's colliders and trigger colliders (begin/end);
 //     when the press ends, every overlap it had ends too, after the release was delivered
-// 10. on_gui()
-// 11. keyboard focus (focus.hpp): keys latched in this step move it, a press it makes lands in
+// 11. on_gui()
+// 12. keyboard focus (focus.hpp): keys latched in this step move it, a press it makes lands in
 //     the next step; its ring joins the GUI overlay
-// 12. removal of objects destroyed during the step
+// 13. removal of objects destroyed during the step
 #include <cstdint>
 #include <functional>
 #include <memory>
