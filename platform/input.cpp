@@ -26,8 +26,8 @@ void Input::pointer_moved(Vec2 p) {
 void Input::pointer_pressed(Vec2 p) { pointer_queue_.push_back({PointerChange::press, p}); }
 void Input::pointer_released(Vec2 p) { pointer_queue_.push_back({PointerChange::release, p}); }
 
-void Input::key_pressed(Key k) { key_queued_[int(k)] = true; }
-void Input::key_released(Key k) { key_release_queued_[int(k)] = true; }
+void Input::key_pressed(Key k) { key_queue_.push_back({k, true}); }
+void Input::key_released(Key k) { key_queue_.push_back({k, false}); }
 
 void Input::latch_pointer() {
     down_ = up_ = false;
@@ -54,14 +54,26 @@ void Input::latch_pointer() {
     held_ = !released && (held_ || down_);
 }
 
+void Input::latch_keys() {
+    key_down_.fill(false);
+    bool pressed = false;
+    while (!key_queue_.empty()) {
+        const KeyEvent e = key_queue_.front();
+        const int k = int(e.key);
+        if (e.down && !key_held_[k]) {
+            if (pressed) break;
+            pressed = key_down_[k] = true;
+        }
+        // As with the button, a press and release within one step is a press that ends released;
+        // a repeat while held is no new press.
+        key_held_[k] = e.down;
+        key_queue_.pop_front();
+    }
+}
+
 void Input::latch() {
     latch_pointer();
-    for (int i = 0; i < key_count; ++i) {
-        // As with the button, a press and release within one step is a press that ends released.
-        key_down_[i] = key_queued_[i] && !key_held_[i];
-        key_held_[i] = key_release_queued_[i] ? false : (key_held_[i] || key_queued_[i]);
-        key_queued_[i] = key_release_queued_[i] = false;
-    }
+    latch_keys();
 }
 
 }  // namespace platform

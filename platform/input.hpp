@@ -8,6 +8,9 @@
 // before the step (a fast drag or swipe): the move waits for the next step. A press and a release
 // at one position still fall in one step (a click within a frame); a release after a drag's move
 // in the same step waits too, so the drop sees what the drag reached.
+//
+// Keys are taken in order too, one key press a step: Enter then Tab typed within one frame
+// presses what the ring was on, then moves it.
 #include <array>
 #include <deque>
 
@@ -48,12 +51,18 @@ private:
         PointerChange change;
         Vec2 at;
     };
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
     void latch_pointer();
+    void latch_keys();
 
     Vec2 pointer_{};
     bool held_ = false, down_ = false, up_ = false;
     std::deque<PointerEvent> pointer_queue_;
-    std::array<bool, key_count> key_held_{}, key_down_{}, key_queued_{}, key_release_queued_{};
+    std::deque<KeyEvent> key_queue_;
+    std::array<bool, key_count> key_held_{}, key_down_{};
 };
 
 }  // namespace platform

@@ -160,6 +160,21 @@ TEST(Focus, EnterPressesAndReleasesAtTheTargetLikeAPointer) {
     }
 }
 
+// Typed within one frame (a slow frame, or a quick hand), the keys still act in their order.
+TEST(Focus, KeysTypedBeforeOneStepActInTheirOrder) {
+    Scene s;
+    s.key(Key::tab);
+    s.key(Key::tab);  // B
+    for (Key k : {Key::enter, Key::tab, Key::tab}) {
+        s.world.input().key_pressed(k);
+        s.world.input().key_released(k);
+    }
+    for (int i = 0; i < 4; ++i) s.world.step(1 / 60.0f);
+    EXPECT_EQ(s.probe("B").downs, 1) << "Enter pressed what the ring was on when it was typed";
+    EXPECT_EQ(s.probe("C").downs, 0);
+    EXPECT_EQ(s.focused(), "D") << "then each Tab moved it once";
+}
+
 TEST(Focus, EnterWithoutTheRingOnlyShowsIt) {
     Scene s;
     s.key(Key::enter);
