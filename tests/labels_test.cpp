@@ -20,6 +20,7 @@
 #include "platform/press_targets.hpp"
 #include "platform/ui_image.hpp"
 #include "support/escape_process.hpp"
+#include "support/shipped_session.hpp"
 #include "support/game_fixture.hpp"
 
 namespace fs = std::filesystem;
@@ -56,16 +57,10 @@ class WalkthroughLabels : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WalkthroughLabels, EveryPressTargetOnTheWayHasALabel) {
     testing_support::TempDir dir;
-    app::reset_all_class_state();
-    app::Options options;
-    options.headless = true;
-    options.content = content;
-    options.save_dir = dir.path() / "save";
-    options.log_level = platform::log::Level::error;
-    app::Session session(options, std::make_unique<platform::RecordingAudioDevice>(),
-                         std::make_unique<platform::RecordingUrlOpener>(), nullptr);
-    std::string error;
-    ASSERT_TRUE(session.open(error)) << error;
+    const std::unique_ptr<app::Session> shipped =
+        testing_support::open_shipped_session(dir.path() / "save", platform::log::Level::error);
+    ASSERT_TRUE(shipped);
+    app::Session& session = *shipped;
     app::ScriptHooks hooks;
     hooks.step = [&] { session.step(app::ScriptRunner::frame); };
     hooks.state = [] { return std::string("{}"); };

@@ -10,25 +10,17 @@
 #include "app/picture_prefetch.hpp"
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
-#include "core/Global.hpp"
-#include "core/Title.hpp"
 #include "platform/scene_pictures.hpp"
 #include "support/game_fixture.hpp"
+#include "support/shipped_session.hpp"
 
 namespace {
 
 TEST(PicturePrefetch, TheNextRoomIsDecodedBeforeItIsEntered) {
     testing_support::TempDir dir;
-    app::Options options;
-    options.headless = true;
-    options.content = ESCAPE_CONTENT_DIR;
-    options.save_dir = dir.path() / "save";
-    core::Global::reset_class_state();
-    core::Title::reset_class_state();
-    app::Session session(options, std::make_unique<platform::RecordingAudioDevice>(),
-                         std::make_unique<platform::RecordingUrlOpener>(), nullptr);
-    std::string error;
-    ASSERT_TRUE(session.open(error)) << error;
+    const std::unique_ptr<app::Session> shipped = testing_support::open_shipped_session(dir.path() / "save");
+    ASSERT_TRUE(shipped);
+    app::Session& session = *shipped;
     app::PicturePrefetch prefetch(session.assets());
     app::ScriptHooks hooks;
     hooks.step = [&] {

@@ -12,6 +12,7 @@
 #include "platform/renderer.hpp"
 #include "platform/world.hpp"
 #include "support/case_name.hpp"
+#include "support/shipped_session.hpp"
 
 using namespace platform;
 
@@ -144,14 +145,9 @@ const PressTarget* target_at(const std::vector<PressTarget>& list, const std::st
 
 TEST(ShippedPressTargets, TitleAndTheExitQuestionOverIt) {
     testing_support::TempDir save;
-    app::Options options;
-    options.headless = true;
-    options.content = ESCAPE_CONTENT_DIR;
-    options.save_dir = save.path();
-    app::Session session(options, std::make_unique<RecordingAudioDevice>(), std::make_unique<RecordingUrlOpener>(),
-                         nullptr);
-    std::string error;
-    ASSERT_TRUE(session.open(error)) << error;
+    const std::unique_ptr<app::Session> shipped = testing_support::open_shipped_session(save.path());
+    ASSERT_TRUE(shipped);
+    app::Session& session = *shipped;
     for (int i = 0; i < 60; ++i) session.step(1.0f / 60);
 
     std::vector<PressTarget> title = press_targets(session.world());

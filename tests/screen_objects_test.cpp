@@ -17,6 +17,7 @@
 #include "platform/focus.hpp"
 #include "platform/ui_image.hpp"
 #include "support/game_fixture.hpp"
+#include "support/shipped_session.hpp"
 
 using app::ScreenObject;
 using platform::GameObject;
@@ -101,16 +102,10 @@ TEST(ScreenObjects, APressFromTheListIsDownThenUpAStepLater) {
 // Start, then the workshop's objects, listed in the order Tab walks them.
 TEST(ShippedScreenObjects, TheTitleAndTheFirstRoomArePressedThroughTheList) {
     testing_support::TempDir dir;
-    app::reset_all_class_state();
-    app::Options options;
-    options.headless = true;
-    options.content = ESCAPE_CONTENT_DIR;
-    options.save_dir = dir.path() / "save";
-    options.log_level = platform::log::Level::error;
-    app::Session session(options, std::make_unique<platform::RecordingAudioDevice>(),
-                         std::make_unique<platform::RecordingUrlOpener>(), nullptr);
-    std::string error;
-    ASSERT_TRUE(session.open(error)) << error;
+    const std::unique_ptr<app::Session> shipped =
+        testing_support::open_shipped_session(dir.path() / "save", platform::log::Level::error);
+    ASSERT_TRUE(shipped);
+    app::Session& session = *shipped;
     platform::World& world = session.world();
     auto wait = [&](float seconds) {
         for (float t = 0; t < seconds; t += app::ScriptRunner::frame) session.step(app::ScriptRunner::frame);

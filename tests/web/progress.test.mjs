@@ -9,11 +9,14 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { BASE, click, gameReady, gameState, launch, newContext, openShippedGame, shippedScene, stateWhen } from './support.mjs';
+import {
+  BASE, DESKTOP_CONTENT, DESKTOP_ESCAPE, click, gameReady, gameState, lastState, launch, newContext, openShippedGame,
+  requireDesktopBuild, shippedScene, stateWhen,
+} from './support.mjs';
 
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const escape = process.env.ESCAPE_BINARY ?? path.join(root, 'build', 'app', 'escape');
-const content = path.join(root, 'build', 'content');
+const escape = DESKTOP_ESCAPE;
+const content = DESKTOP_CONTENT;
 const scene = shippedScene();
 const SAVED = ['hit_arr', 'obj_eff_arr1', 'obj_arr', 'seen_arr', 'code_arr', 'door_arr', 'book_arr', 'inv_arr',
   'resume', 'Coins', 'progress_count', 'area_activated', 'book_activated'];
@@ -27,13 +30,11 @@ function playOnDesktop(saveDir, script) {
   return desktop(['--headless', '--content', content, '--save-dir', saveDir, '--script', script]);
 }
 
-// The last `state` line of a headless run's output.
-const lastState = (out) => JSON.parse(out.trim().split('\n').filter((l) => l.includes('"progress_count"')).at(-1));
 
 let browser;
 let work;
 before(async () => {
-  if (!fs.existsSync(escape)) throw new Error(`${escape} is missing: build the native game first (or set ESCAPE_BINARY)`);
+  requireDesktopBuild();
   browser = await launch();
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-progress-'));
 });

@@ -2,6 +2,7 @@
 // reaches nothing but this machine, and the game page driven through window.escapeGame.
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { objectsAlong, webScene } from './fixture.mjs';
 
@@ -9,6 +10,18 @@ import { objectsAlong, webScene } from './fixture.mjs';
 export const BASE = process.env.ESCAPE_WEB_URL;
 const TEST_BASE = process.env.ESCAPE_WEB_TEST_URL;
 if (!BASE || !TEST_BASE) throw new Error('ESCAPE_WEB_URL is not set: run the tests through tests/web/run.sh');
+
+// The native build beside the web one, for tests that play part of a game on the desktop.
+const ROOT = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const DESKTOP_ESCAPE = process.env.ESCAPE_BINARY ?? path.join(ROOT, 'build', 'app', 'escape');
+export const DESKTOP_CONTENT = path.join(ROOT, 'build', 'content');
+export function requireDesktopBuild() {
+  if (!fs.existsSync(DESKTOP_ESCAPE)) {
+    throw new Error(`${DESKTOP_ESCAPE} is missing: build the native game first (or set ESCAPE_BINARY)`);
+  }
+}
+// The last `state` line of a headless run's output.
+export const lastState = (out) => JSON.parse(out.trim().split('\n').filter((l) => l.includes('"progress_count"')).at(-1));
 
 const LAUNCH_ARGS = [
   '--headless',

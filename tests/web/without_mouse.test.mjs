@@ -9,21 +9,19 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import { gameState, launch, newContext, openShippedGame } from './support.mjs';
+import {
+  DESKTOP_CONTENT as content, DESKTOP_ESCAPE as escape, gameState, lastState, launch, newContext, openShippedGame,
+  requireDesktopBuild,
+} from './support.mjs';
 
-const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const escape = process.env.ESCAPE_BINARY ?? path.join(root, 'build', 'app', 'escape');
-const content = path.join(root, 'build', 'content');
 const SAVED = ['hit_arr', 'obj_eff_arr1', 'obj_arr', 'seen_arr', 'code_arr', 'door_arr', 'book_arr', 'inv_arr',
   'Coins', 'progress_count'];
 const saved = (state) => Object.fromEntries(SAVED.map((k) => [k, state[k]]));
-const lastState = (out) => JSON.parse(out.trim().split('\n').filter((l) => l.includes('"progress_count"')).at(-1));
 
 let browser;
 let work;
 before(async () => {
-  if (!fs.existsSync(escape)) throw new Error(`${escape} is missing: build the native game first (or set ESCAPE_BINARY)`);
+  requireDesktopBuild();
   browser = await launch();
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-keys-'));
 });
