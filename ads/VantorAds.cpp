@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "core/Global.hpp"
-#include "platform/animation.hpp"
-#include "platform/app_services.hpp"
-#include "platform/log.hpp"
-#include "platform/settings.hpp"
-#include "platform/world.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/app_services.hpp"
+#include "runtime/log.hpp"
+#include "runtime/settings.hpp"
+#include "runtime/world.hpp"
 
 namespace ads {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/AdRequests.hpp"
-#include "platform/ad_networks.hpp"
-#include "platform/animation.hpp"
-#include "platform/registry.hpp"
+#include "runtime/ad_networks.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/registry.hpp"
 
 namespace core {
 class Global;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/Global.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/decimal_number.hpp"
 
 namespace ads {
 
@@ -68,7 +68,7 @@ public:
     std::optional<int> cadence(size_t row) {
         std::optional<std::string> text = need(row, 1);
         if (!text) return std::nullopt;
-        std::optional<int> n = scene::decimal_number(*text);
+        std::optional<int> n = platform::decimal_number(*text);
         if (!n) out_.stopped_at = cell_name(row, 1) + " is not a whole number: \"" + text->substr(0, 40) + "\"";
         return n;
     }

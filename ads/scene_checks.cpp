@@ -2,7 +2,7 @@
 
 #include "ads/VantorAds.hpp"
 #include "core/Global.hpp"
-#include "platform/animation.hpp"
+#include "runtime/animation.hpp"
 
 namespace ads {
 

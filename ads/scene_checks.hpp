@@ -1,8 +1,8 @@
 #pragma once
 // What the ad adapter relies on in a game scene. `escape validate` runs these checks, so a scene
 // fault shows up before the game starts instead of as an error line when an ad is asked for.
-#include "platform/game_object.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace ads {
 

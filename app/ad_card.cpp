@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/image.hpp"
+#include "formats/image.hpp"
 
 namespace app {
 

@@ -3,11 +3,11 @@
 // that says what is on show, with a close control. While it is up it takes every press.
 #include <memory>
 
-#include "platform/ad_simulation.hpp"
-#include "platform/draw_list.hpp"
-#include "platform/font.hpp"
-#include "platform/gui.hpp"
-#include "platform/math.hpp"
+#include "sim/ad_simulation.hpp"
+#include "runtime/draw_list.hpp"
+#include "runtime/font.hpp"
+#include "runtime/gui.hpp"
+#include "runtime/math.hpp"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 // The interaction audit: puts a scene's game into every screen state it can reach and checks
 // each one the way a player touches it.
 //
-//   covered    every press target (platform/press_targets.hpp) is what the runtime's point
+//   covered    every press target (runtime/press_targets.hpp) is what the runtime's point
 //              query returns at some visible point of it; otherwise the finding names what
 //              takes the press instead
 //   popup      while a popup is open nothing outside it takes a press: a press anywhere on the
@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.hpp"
-#include "platform/world.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/world.hpp"
 
 namespace app {
 

@@ -20,14 +20,14 @@
 #include "app/script_playback.hpp"
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
-#include "platform/draw_list.hpp"
-#include "platform/gui.hpp"
-#include "platform/input.hpp"
-#include "platform/log.hpp"
-#include "platform/sdl_controllers.hpp"
-#include "platform/sdl_cursors.hpp"
-#include "platform/sdl_renderer.hpp"
-#include "platform/settings.hpp"
+#include "runtime/draw_list.hpp"
+#include "runtime/gui.hpp"
+#include "runtime/input.hpp"
+#include "runtime/log.hpp"
+#include "backends/sdl/sdl_controllers.hpp"
+#include "backends/sdl/sdl_cursors.hpp"
+#include "backends/sdl/sdl_renderer.hpp"
+#include "runtime/settings.hpp"
 
 namespace app {
 

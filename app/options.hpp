@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_simulation.hpp"
-#include "platform/app_services.hpp"
-#include "platform/log.hpp"
+#include "sim/ad_simulation.hpp"
+#include "runtime/app_services.hpp"
+#include "runtime/log.hpp"
 
 namespace app {
 

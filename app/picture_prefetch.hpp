@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_cache.hpp"
-#include "platform/world.hpp"
+#include "runtime/asset_cache.hpp"
+#include "runtime/world.hpp"
 
 namespace app {
 

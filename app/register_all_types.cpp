@@ -3,7 +3,7 @@
 #include "app/session.hpp"
 #include "core/register_types.hpp"
 #include "core/scene_checks.hpp"
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 #include "puzzles/register_types.hpp"
 #include "scene/register_types.hpp"
 #include "services/register_types.hpp"

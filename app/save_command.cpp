@@ -11,10 +11,10 @@
 #include "core/Global.hpp"
 #include "core/progress_text.hpp"
 #include "core/save_file.hpp"
-#include "platform/atomic_file.hpp"
-#include "platform/data_folder.hpp"
-#include "platform/save_codec.hpp"
-#include "platform/scene_loader.hpp"
+#include "formats/atomic_file.hpp"
+#include "runtime/data_folder.hpp"
+#include "formats/save_codec.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace app {
 

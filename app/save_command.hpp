@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/save_codec.hpp"
+#include "formats/save_codec.hpp"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/focus.hpp"
-#include "platform/press_targets.hpp"
+#include "runtime/focus.hpp"
+#include "runtime/press_targets.hpp"
 
 namespace app {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
-#include "platform/tree_search.hpp"
+#include "runtime/log.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/tree_search.hpp"
 #include "scene/Container_Zoom.hpp"
 #include "scene/box_add.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/decimal_number.hpp"
 
 namespace app {
 
@@ -25,7 +25,7 @@ void collect_hotspots(GameObject& object, std::map<int, scene::Zoom_Touch*>& out
     if (auto* spot = object.get<scene::Zoom_Touch>()) {
         const std::string& name = object.name();
         if (name.size() > zoom_name_prefix)
-            if (auto n = scene::decimal_number(std::string_view(name).substr(zoom_name_prefix)))
+            if (auto n = platform::decimal_number(std::string_view(name).substr(zoom_name_prefix)))
                 out.emplace(*n, spot);  // the first hotspot of a zoom number opens it
     }
     for (const auto& child : object.children()) collect_hotspots(*child, out);
@@ -36,7 +36,7 @@ int room_of(const GameObject& object) {
     const GameObject* at = &object;
     while (at->parent() && at->parent()->parent()) at = at->parent();
     if (!at->parent() || !at->name().starts_with("Bg")) return 0;
-    return scene::decimal_number(std::string_view(at->name()).substr(2)).value_or(0);
+    return platform::decimal_number(std::string_view(at->name()).substr(2)).value_or(0);
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ GameObject* ScreenTour::strip_object(int number) const {
 
 bool ScreenTour::open_inner(int k) {
     const std::vector<std::string>& list = Global::inner_arr.at(size_t(k));
-    const std::optional<int> number = list.empty() ? std::nullopt : scene::decimal_number(list.front());
+    const std::optional<int> number = list.empty() ? std::nullopt : platform::decimal_number(list.front());
     scene::Container_Zoom* container = scene::Container_Zoom::of(global_);
     if (!number || *number < 0 || !container) return false;
     GameObject* object = strip_object(*number);

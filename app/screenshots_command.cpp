@@ -15,10 +15,10 @@
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
 #include "core/Global.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
+#include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "scene/Zoom_Touch.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/decimal_number.hpp"
 #include "scene/game_completion.hpp"
 
 namespace app {

@@ -9,14 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/atomic_file.hpp"
-#include "platform/collider.hpp"
-#include "platform/draw_list.hpp"
-#include "platform/focus.hpp"
-#include "platform/gui.hpp"
-#include "platform/input.hpp"
-#include "platform/registry.hpp"
-#include "platform/ui_text.hpp"
+#include "formats/atomic_file.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/draw_list.hpp"
+#include "runtime/focus.hpp"
+#include "runtime/gui.hpp"
+#include "runtime/input.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/ui_text.hpp"
 
 namespace app {
 

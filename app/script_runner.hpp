@@ -32,8 +32,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gamepad.hpp"
-#include "platform/world.hpp"
+#include "runtime/gamepad.hpp"
+#include "runtime/world.hpp"
 
 namespace app {
 

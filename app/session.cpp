@@ -6,12 +6,12 @@
 #include "ads/VantorAds.hpp"
 #include "core/Global.hpp"
 #include "core/state_json.hpp"
-#include "platform/draw_list.hpp"
-#include "platform/gui.hpp"
-#include "platform/json_line.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/draw_list.hpp"
+#include "runtime/gui.hpp"
+#include "runtime/json_line.hpp"
+#include "runtime/log.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/scene_loader.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace app {
 

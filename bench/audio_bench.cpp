@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/audio.hpp"
+#include "runtime/audio.hpp"
 
 namespace {
 

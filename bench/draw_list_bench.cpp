@@ -1,12 +1,12 @@
 // Building the frame's draw list, and drawing a full frame with the headless software renderer.
 #include <benchmark/benchmark.h>
 
-#include "platform/asset_cache.hpp"
-#include "platform/draw_list.hpp"
-#include "platform/sdl_renderer.hpp"
-#include "platform/sprite.hpp"
-#include "platform/ui_text.hpp"
-#include "platform/world.hpp"
+#include "runtime/asset_cache.hpp"
+#include "runtime/draw_list.hpp"
+#include "backends/sdl/sdl_renderer.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/ui_text.hpp"
+#include "runtime/world.hpp"
 
 namespace {
 

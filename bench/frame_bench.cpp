@@ -5,12 +5,12 @@
 
 #include "app/options.hpp"
 #include "app/session.hpp"
-#include "platform/collider.hpp"
-#include "platform/draw_list.hpp"
-#include "platform/registry.hpp"
-#include "platform/sprite.hpp"
-#include "platform/tween.hpp"
-#include "platform/world.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/draw_list.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/world.hpp"
 
 using namespace platform;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/session.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/scene_loader.hpp"
 #include "scene/hint_search.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // Save record encode and decode, side by side with the reference .NET serializer on the same
 // record, and the atomic file replacement with and without syncs.
-#include "platform/atomic_file.hpp"
-#include "platform/save_codec.hpp"
+#include "formats/atomic_file.hpp"
+#include "formats/save_codec.hpp"
 #include "support/mono_reference.hpp"
 
 #include <benchmark/benchmark.h>

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/collider.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/scene_loader.hpp"
 
 using namespace platform;
 namespace fs = std::filesystem;

@@ -1,9 +1,9 @@
 // Cost of the tween phase of a frame: running tweens over a scene of 1,000 objects.
 #include <benchmark/benchmark.h>
 
-#include "platform/sprite.hpp"
-#include "platform/tween.hpp"
-#include "platform/world.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/world.hpp"
 
 namespace {
 

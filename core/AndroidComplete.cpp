@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
 
 namespace core {
 

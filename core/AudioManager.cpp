@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "platform/asset_cache.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "runtime/asset_cache.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
 
 namespace core {
 

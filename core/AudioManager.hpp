@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Sound.hpp"
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 
 namespace core {
 

@@ -4,11 +4,11 @@
 #include <functional>
 
 #include "core/AudioManager.hpp"
-#include "platform/audio.hpp"
-#include "platform/focus.hpp"
-#include "platform/host_bridge.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "runtime/audio.hpp"
+#include "runtime/focus.hpp"
+#include "runtime/host_bridge.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
 
 namespace core {
 

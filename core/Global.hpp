@@ -14,11 +14,11 @@
 #include "core/flag_table.hpp"
 #include "core/play_record.hpp"
 #include "core/save_file.hpp"
-#include "platform/app_services.hpp"
-#include "platform/registry.hpp"
-#include "platform/save_codec.hpp"
-#include "platform/ui_image.hpp"
-#include "platform/ui_text.hpp"
+#include "runtime/app_services.hpp"
+#include "runtime/registry.hpp"
+#include "formats/save_codec.hpp"
+#include "runtime/ui_image.hpp"
+#include "runtime/ui_text.hpp"
 
 namespace core {
 

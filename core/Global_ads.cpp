@@ -5,11 +5,11 @@
 
 #include "ads/ad_sheet.hpp"
 #include "core/Global.hpp"
-#include "platform/http.hpp"
-#include "platform/log.hpp"
-#include "platform/settings.hpp"
-#include "platform/url.hpp"
-#include "platform/world.hpp"
+#include "runtime/http.hpp"
+#include "runtime/log.hpp"
+#include "runtime/settings.hpp"
+#include "runtime/url.hpp"
+#include "runtime/world.hpp"
 
 namespace core {
 

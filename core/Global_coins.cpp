@@ -6,11 +6,11 @@
 #include "core/AdRequests.hpp"
 #include "core/Global.hpp"
 #include "core/menu_parts.hpp"
-#include "platform/animation.hpp"
-#include "platform/host_bridge.hpp"
-#include "platform/log.hpp"
-#include "platform/tween.hpp"
-#include "platform/world.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/host_bridge.hpp"
+#include "runtime/log.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/world.hpp"
 #include "scene/Property.hpp"
 
 namespace core {

@@ -11,10 +11,10 @@
 #include "core/Global.hpp"
 #include "core/InventoryStrip.hpp"
 #include "core/SharedEffects.hpp"
-#include "platform/log.hpp"
-#include "platform/particle_emitter.hpp"
-#include "platform/tween.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/world.hpp"
 
 namespace core {
 

@@ -6,10 +6,10 @@
 
 #include "core/Global.hpp"
 #include "core/menu_parts.hpp"
-#include "platform/host_bridge.hpp"
-#include "platform/log.hpp"
-#include "platform/settings.hpp"
-#include "platform/world.hpp"
+#include "runtime/host_bridge.hpp"
+#include "runtime/log.hpp"
+#include "runtime/settings.hpp"
+#include "runtime/world.hpp"
 #include "scene/Property.hpp"
 
 namespace core {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
+#include "runtime/log.hpp"
 
 namespace core {
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "core/Global.hpp"
-#include "platform/image_downloader.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "runtime/image_downloader.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
 
 namespace core {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
-#include "platform/tween.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/world.hpp"
 
 namespace core {
 

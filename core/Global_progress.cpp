@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
-#include "platform/renderer.hpp"
-#include "platform/tween.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/renderer.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/world.hpp"
 
 namespace core {
 

@@ -2,9 +2,9 @@
 
 #include "core/Title.hpp"
 #include "core/progress_text.hpp"
-#include "platform/app_services.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "runtime/app_services.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
 
 namespace core {
 

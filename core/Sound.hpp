@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio.hpp"
-#include "platform/registry.hpp"
+#include "runtime/audio.hpp"
+#include "runtime/registry.hpp"
 
 namespace core {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/data_folder.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "runtime/data_folder.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
 #include "scene/Custom_Script.hpp"
 
 namespace core {

@@ -3,7 +3,7 @@
 // instructions page. Set up when the title is first shown, right after the game manager's
 // start-up has loaded the save.
 #include "core/Global.hpp"
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 
 namespace core {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.hpp"
+#include "runtime/log.hpp"
 
 namespace core {
 

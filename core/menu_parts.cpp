@@ -1,7 +1,7 @@
 #include "core/menu_parts.hpp"
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
+#include "runtime/log.hpp"
 
 namespace core {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/game_object.hpp"
+#include "runtime/game_object.hpp"
 
 namespace core {
 

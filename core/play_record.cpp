@@ -3,8 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/atomic_file.hpp"
-#include "platform/log.hpp"
+#include "formats/atomic_file.hpp"
+#include "runtime/log.hpp"
 
 namespace core {
 

@@ -5,7 +5,7 @@
 // unreadable file starts the figures at zero.
 #include <string>
 
-#include "platform/data_folder.hpp"
+#include "runtime/data_folder.hpp"
 
 namespace core {
 

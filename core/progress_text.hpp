@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/save_codec.hpp"
+#include "formats/save_codec.hpp"
 
 namespace core {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 
 namespace core {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/crc32.hpp"
-#include "platform/atomic_file.hpp"
-#include "platform/log.hpp"
+#include "formats/atomic_file.hpp"
+#include "runtime/log.hpp"
 
 namespace core {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_folder.hpp"
-#include "platform/save_codec.hpp"
+#include "runtime/data_folder.hpp"
+#include "formats/save_codec.hpp"
 
 namespace core {
 

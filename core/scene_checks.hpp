@@ -2,8 +2,8 @@
 // What the game manager relies on in a scene: the objects it finds by path, the fields the scene
 // must wire and the sound names the game plays. `escape validate` runs these checks, so a scene
 // fault shows up before the game starts instead of as an error line during play.
-#include "platform/game_object.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace core {
 

@@ -4,11 +4,11 @@
 #include <set>
 #include <string_view>
 
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
-#include "platform/tween.hpp"
-#include "platform/ui_image.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/ui_image.hpp"
+#include "runtime/world.hpp"
 #include "scene/Click_fun.hpp"
 
 namespace puzzles {

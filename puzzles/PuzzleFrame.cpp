@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
-#include "platform/world.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/world.hpp"
 #include "scene/Zoom_Touch.hpp"
 #include "scene/zoom_views.hpp"
 

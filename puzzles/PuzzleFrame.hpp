@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/registry.hpp"
-#include "platform/tween.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/tween.hpp"
 #include "scene/Property.hpp"
 #include "scene/puzzle_gate.hpp"
 
@@ -177,7 +177,7 @@ public:
     // inside the puzzle's own object that the puzzle accepts.
     bool owns_press(const GameObject& target) const;
     // "puzzle piece" for an object that the open puzzle around it takes presses on, else "" (the
-    // press rule of platform/press_targets.hpp).
+    // press rule of runtime/press_targets.hpp).
     static std::string press_role(const GameObject& object);
     // The pieces prepared at creation, b1..bN in order (empty entries for freed ones).
     const std::vector<platform::Ref<GameObject>>& pieces() const { return pieces_; }

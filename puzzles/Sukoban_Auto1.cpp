@@ -1,10 +1,10 @@
 #include "puzzles/Sukoban_Auto1.hpp"
 
-#include "platform/collider.hpp"
-#include "platform/focus.hpp"
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
-#include "platform/world.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/focus.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/world.hpp"
 
 namespace puzzles {
 

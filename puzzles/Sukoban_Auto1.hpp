@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.hpp"
+#include "runtime/input.hpp"
 #include "puzzles/PuzzleFrame.hpp"
 
 namespace puzzles {

@@ -4,11 +4,11 @@
 #include <array>
 #include <utility>
 
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
-#include "platform/world.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/world.hpp"
+#include "runtime/decimal_number.hpp"
 
 namespace puzzles {
 
@@ -88,7 +88,7 @@ Swap_All_in_One::Parsed Swap_All_in_One::read_cells(std::string_view text) {
     for (size_t start = 0;;) {
         const size_t comma = text.find(',', start);
         const std::string_view part = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
-        const std::optional<int> cell = scene::decimal_number(part);
+        const std::optional<int> cell = platform::decimal_number(part);
         if (!cell) out.well_formed = false;
         out.cells.push_back(cell.value_or(0));
         if (comma == std::string_view::npos) return out;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/tree_search.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/tree_search.hpp"
 #include "puzzles/Swap_All_in_One.hpp"
 
 namespace puzzles {

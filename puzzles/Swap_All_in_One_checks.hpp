@@ -5,8 +5,8 @@
 // and check_value_only, a known easing, the view button where the preview can run, and the game
 // manager's trail template when trails are on. The game survives all of these (it reads what it
 // can), so each is reported here before it turns into a board nobody can solve.
-#include "platform/game_object.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace puzzles {
 

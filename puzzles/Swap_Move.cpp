@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
-#include "platform/world.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/world.hpp"
+#include "runtime/decimal_number.hpp"
 
 namespace puzzles {
 
@@ -176,7 +176,7 @@ void Swap_Move::swap_or_refuse(GameObject& second, const Property& second_rec) {
 
 void Swap_Move::start_rotation(const GameObject& button) {
     const std::optional<int> row =
-        button.name().size() > button_prefix ? scene::decimal_number(std::string_view(button.name()).substr(button_prefix))
+        button.name().size() > button_prefix ? platform::decimal_number(std::string_view(button.name()).substr(button_prefix))
                                              : std::nullopt;
     if (!row || *row < 1 || *row >= int(main_move_arr.size())) {
         platform::log::error(button.path() + ": no rotation row for this button");

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
 
 namespace puzzles {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sprite.hpp"
-#include "platform/tree_search.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/tree_search.hpp"
 #include "puzzles/Swap_Puzzle2.hpp"
 
 namespace puzzles {

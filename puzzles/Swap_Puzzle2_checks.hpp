@@ -3,8 +3,8 @@
 // a piece whose sprite is off) and a "glow" child, and start cells that name pieces. A start that
 // leaves two pieces no jump can ever move or take is reported too: that board could only be
 // skipped, never solved.
-#include "platform/game_object.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace puzzles {
 

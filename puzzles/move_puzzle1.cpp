@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
+#include "runtime/decimal_number.hpp"
 
 namespace puzzles {
 
@@ -114,7 +114,7 @@ void move_puzzle1::on_clk() {
     if (name.find(button_word) == std::string::npos) return;
     // A button whose name names no row would close input for good; the scene check reports it.
     const std::optional<int> row =
-        name.size() > button_name_prefix ? scene::decimal_number(std::string_view(name).substr(button_name_prefix))
+        name.size() > button_name_prefix ? platform::decimal_number(std::string_view(name).substr(button_name_prefix))
                                          : std::nullopt;
     if (!row || *row < 1 || *row >= int(main_arr.size())) {
         platform::log::error(target->path() + ": a button's name needs its row number after three characters");

@@ -6,8 +6,8 @@
 
 #include "core/Global.hpp"
 #include "puzzles/move_puzzle1.hpp"
-#include "scene/decimal_number.hpp"
-#include "platform/tree_search.hpp"
+#include "runtime/decimal_number.hpp"
+#include "runtime/tree_search.hpp"
 
 namespace puzzles {
 
@@ -20,7 +20,7 @@ constexpr std::string_view needed_by = "move_puzzle1";
 bool is_zoom_view(const GameObject& object, const core::Global& global) {
     const std::string& name = object.name();
     const std::optional<int> number =
-        name.rfind("zoom", 0) == 0 ? scene::decimal_number(std::string_view(name).substr(4)) : std::nullopt;
+        name.rfind("zoom", 0) == 0 ? platform::decimal_number(std::string_view(name).substr(4)) : std::nullopt;
     return number && object.parent() == global.zoom_container.get() && "zoom" + std::to_string(*number) == name;
 }
 

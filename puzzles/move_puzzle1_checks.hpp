@@ -3,8 +3,8 @@
 // as a zoom view under the zoom container (its skip button follows that view). A missing piece
 // would leave the puzzle unsolvable and a stray button would turn cells no piece stands on, so
 // `escape validate` reports them before the game runs.
-#include "platform/game_object.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace puzzles {
 

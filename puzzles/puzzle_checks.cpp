@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/tree_search.hpp"
-#include "platform/ui_image.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/tree_search.hpp"
+#include "runtime/ui_image.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/PuzzleFrame.hpp"
 #include "puzzles/Sukoban_Auto1.hpp"

@@ -3,8 +3,8 @@
 // on a zoom view under the game manager's zoom container, the shared skip button, its pieces,
 // its condition and removal texts, and for the code lock an answer that can match its buttons.
 // A scene without a game manager passes untouched.
-#include "platform/game_object.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace puzzles {
 

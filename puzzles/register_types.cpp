@@ -1,6 +1,6 @@
 #include "puzzles/register_types.hpp"
 
-#include "platform/press_targets.hpp"
+#include "runtime/press_targets.hpp"
 #include "puzzles/PuzzleFrame.hpp"
 
 #include "puzzles/move_puzzle1.hpp"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sprite.hpp"
-#include "platform/tree_search.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/tree_search.hpp"
 #include "puzzles/Sukoban_Auto1.hpp"
 
 namespace puzzles {

@@ -4,8 +4,8 @@
 // "glow" sprites, and a row_count that lays the level out as drawn. A missing template leaves
 // the view without a grid, so `escape validate` reports it before the game runs. A scene
 // without the puzzle passes untouched.
-#include "platform/game_object.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace puzzles {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider.hpp"
-#include "platform/tree_search.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/tree_search.hpp"
 #include "puzzles/Swap_Move.hpp"
 #include "scene/Property.hpp"
 

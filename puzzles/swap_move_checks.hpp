@@ -3,8 +3,8 @@
 // marks the cell of the same number), the rotation button btn1 and the view button with its
 // collider. A missing piece would leave a cell with no place to move onto, so `escape validate`
 // reports it before the game runs. A scene without the puzzle passes untouched.
-#include "platform/game_object.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace puzzles {
 

@@ -4,7 +4,7 @@
 // big its marker is.
 #include <string>
 
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 
 namespace scene {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
 
 namespace scene {
 

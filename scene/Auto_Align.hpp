@@ -1,6 +1,6 @@
 #pragma once
 // Layout aid: reports the pixel size of the sprite of its child "b1" when created.
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 
 namespace scene {
 

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "platform/log.hpp"
-#include "platform/particle_emitter.hpp"
+#include "runtime/log.hpp"
+#include "runtime/particle_emitter.hpp"
 #include "scene/Area_Show.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/decimal_number.hpp"
 
 namespace scene {
 
@@ -66,7 +66,7 @@ void Bg_Enter::mark_seen() {
     while (true) {
         const size_t comma = rest.find(',');
         const std::string_view item = rest.substr(0, comma);
-        if (const std::optional<int> index = decimal_number(item)) {
+        if (const std::optional<int> index = platform::decimal_number(item)) {
             Global::seen_arr.set(*index, true);
             global->SaveGame();
         } else {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Global.hpp"
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 
 namespace scene {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
-#include "platform/tween.hpp"
-#include "platform/world.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/world.hpp"
+#include "runtime/decimal_number.hpp"
 
 namespace scene {
 
@@ -77,7 +77,7 @@ bool Bgmove::target_room(int& room_number) const {
         return true;
     }
     const std::optional<int> number =
-        name.size() > jump_prefix ? decimal_number(std::string_view(name).substr(jump_prefix)) : std::nullopt;
+        name.size() > jump_prefix ? platform::decimal_number(std::string_view(name).substr(jump_prefix)) : std::nullopt;
     if (!number) {
         platform::log::error(game_object().path() + ": Bgmove: a jump spot's name needs the room number after " +
                              std::to_string(jump_prefix) + " characters");

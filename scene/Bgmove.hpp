@@ -11,7 +11,7 @@
 //              closed leaves it pressed, and then the release ending any later press switches
 //   switching --clk_enab_fun, 0.2 s later--> idle
 #include "core/Global.hpp"
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 
 namespace scene {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log.hpp"
-#include "platform/tween.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/world.hpp"
 #include "scene/Zoom_Touch.hpp"
 #include "scene/zoom_views.hpp"
 

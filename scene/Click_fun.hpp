@@ -13,7 +13,7 @@
 // the first) and is applied as soon as the gate opens, so a code tapped at a normal pace keeps
 // every digit.
 #include "core/Global.hpp"
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 
 namespace scene {
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/renderer.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/renderer.hpp"
+#include "runtime/decimal_number.hpp"
 #include "scene/zoom_views.hpp"
 
 namespace scene {
@@ -70,7 +70,7 @@ bool Container_Zoom::open_inner_view(GameObject& pressed, int drag_val) {
         const std::vector<std::string>& list = Global::inner_arr[size_t(k)];
         if (list.empty()) continue;
         platform::log::trace("inner list " + std::to_string(k) + " opens with " + list.front());
-        if (decimal_number(list.front()) == drag_val) chosen = k;
+        if (platform::decimal_number(list.front()) == drag_val) chosen = k;
     }
     if (chosen == 0) return false;
 

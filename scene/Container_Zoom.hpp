@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 
 namespace scene {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
 
 namespace scene {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/SharedEffects.hpp"
-#include "platform/app_services.hpp"
-#include "platform/enum_field.hpp"
-#include "platform/particle_emitter.hpp"
-#include "platform/registry.hpp"
+#include "runtime/app_services.hpp"
+#include "runtime/enum_field.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/registry.hpp"
 
 namespace platform {
 template <>

@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/animation.hpp"
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
+#include "runtime/decimal_number.hpp"
 
 namespace scene {
 
@@ -41,7 +41,7 @@ void Door_script::set_collider(bool on) {
 bool Door_script::read_door_number() {
     const std::string& name = game_object().name();
     const std::optional<int> number =
-        name.size() > name_prefix ? decimal_number(std::string_view(name).substr(name_prefix)) : std::nullopt;
+        name.size() > name_prefix ? platform::decimal_number(std::string_view(name).substr(name_prefix)) : std::nullopt;
     if (!number) {
         platform::log::error(name + "..applied door script...name...wrong");
         return false;

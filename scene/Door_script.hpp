@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/registry.hpp"
-#include "platform/tween.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/tween.hpp"
 
 namespace scene {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/log.hpp"
-#include "platform/tween.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/world.hpp"
 
 namespace scene {
 

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/animation.hpp"
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
-#include "platform/world.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/world.hpp"
+#include "runtime/decimal_number.hpp"
 
 namespace scene {
 
@@ -88,7 +88,7 @@ void HitScript::on_created() {
     if (Board_val == 0) {
         const std::string& name = board.name();
         const std::optional<int> number =
-            name.size() > name_prefix ? decimal_number(std::string_view(name).substr(name_prefix)) : std::nullopt;
+            name.size() > name_prefix ? platform::decimal_number(std::string_view(name).substr(name_prefix)) : std::nullopt;
         if (!number) {
             platform::log::error(name + "..applied board script...name...wrong");
             enable_own_collider(false);
@@ -216,7 +216,7 @@ void HitScript::take_multi(GameObject& hit_node, int number, Drop& result) {
     if (Hit_Type == 2) {
         gap_number = number;
     } else if (Hit_Type == 1) {
-        const std::optional<int> named = decimal_number(hit_node.name());
+        const std::optional<int> named = platform::decimal_number(hit_node.name());
         if (!named) {
             platform::log::error(hit_node.path() + ": a gap of board " + std::to_string(Board_val) +
                                  " is named by its gap number");

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/enum_field.hpp"
-#include "platform/registry.hpp"
-#include "platform/tween.hpp"
+#include "runtime/enum_field.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/tween.hpp"
 
 namespace scene {
 
@@ -65,7 +65,7 @@ public:
     // The tag of a drop target: a board's own trigger collider or one of its gaps.
     static constexpr std::string_view drop_target_tag = "Finish";
     // "drop target" for an object with that tag and an enabled trigger collider, else "" (the
-    // press rule of platform/press_targets.hpp).
+    // press rule of runtime/press_targets.hpp).
     static std::string press_role(const GameObject& object);
 
     // The object numbers this board takes: one makes a single-hit board, several (first to last,

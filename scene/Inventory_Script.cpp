@@ -3,14 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/particle_emitter.hpp"
-#include "platform/world.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/world.hpp"
 #include "scene/Container_Zoom.hpp"
 #include "scene/Custom_Script.hpp"
 #include "scene/ItemSelection.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/decimal_number.hpp"
 #include "scene/game_completion.hpp"
 
 namespace scene {
@@ -81,7 +81,7 @@ void Inventory_Script::on_pointer_down() {
     dragging = true;
     pressed_at = world()->input().pointer_position();
     GameObject& object = game_object();
-    const std::optional<int> number = decimal_number(object.name());
+    const std::optional<int> number = platform::decimal_number(object.name());
     if (!number) platform::log::error(object.path() + ": an inventory object is named by its object number");
     drag_val = number.value_or(0);
     platform::log::trace("inventory press " + std::to_string(drag_val));

@@ -8,9 +8,9 @@
 //
 // A drop target is taken by a press only when it is what the press would reach: the topmost
 // object under the pointer is the target, one of its own parts, or an object it belongs to.
-#include "platform/registry.hpp"
-#include "platform/renderer.hpp"
-#include "platform/world.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/renderer.hpp"
+#include "runtime/world.hpp"
 
 namespace scene {
 

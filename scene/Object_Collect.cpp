@@ -1,12 +1,12 @@
 #include "scene/Object_Collect.hpp"
 
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
-#include "platform/tween.hpp"
-#include "platform/world.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/world.hpp"
 #include "scene/box_add.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/decimal_number.hpp"
 
 namespace scene {
 
@@ -35,7 +35,7 @@ void Object_Collect::reset_class_state() { global.reset(); }
 std::optional<int> Object_Collect::object_number() const {
     const std::string& name = game_object().name();
     if (name.size() <= name_prefix) return std::nullopt;
-    const std::optional<int> number = decimal_number(std::string_view(name).substr(name_prefix));
+    const std::optional<int> number = platform::decimal_number(std::string_view(name).substr(name_prefix));
     if (!number || *number < 0 || *number >= core::ObjectFlags::size()) return std::nullopt;
     return number;
 }

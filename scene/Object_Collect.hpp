@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "core/Global.hpp"
-#include "platform/enum_field.hpp"
-#include "platform/registry.hpp"
+#include "runtime/enum_field.hpp"
+#include "runtime/registry.hpp"
 
 namespace scene {
 

@@ -1,6 +1,6 @@
 #include "scene/Property.hpp"
 
-#include "platform/sprite.hpp"
+#include "runtime/sprite.hpp"
 
 namespace scene {
 

@@ -5,7 +5,7 @@
 // put a piece back where it started, whatever moved it since.
 #include <string>
 
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 
 namespace scene {
 

@@ -1,7 +1,7 @@
 #include "scene/SimpleRectangle.hpp"
 
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
 
 namespace scene {
 

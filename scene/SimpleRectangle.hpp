@@ -2,8 +2,8 @@
 // Turns what a UI raw image shows into this object's scene sprite, each time it is enabled.
 // The sprite takes the picture at its natural size, one local unit per pixel, centred on the
 // object; under the scene root's 0.01 scale that is 100 picture pixels per world unit.
-#include "platform/raw_image.hpp"
-#include "platform/registry.hpp"
+#include "runtime/raw_image.hpp"
+#include "runtime/registry.hpp"
 
 namespace scene {
 

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/animation.hpp"
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
 #include "scene/Container_Zoom.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/decimal_number.hpp"
 #include "scene/game_completion.hpp"
 #include "scene/zoom_views.hpp"
 
@@ -73,7 +73,7 @@ void Zoom_Touch::on_created() {
     if (zoom_num == 0) {
         const std::string& name = spot.name();
         const std::optional<int> number =
-            name.size() > zoom_name_prefix ? decimal_number(std::string_view(name).substr(zoom_name_prefix)) : std::nullopt;
+            name.size() > zoom_name_prefix ? platform::decimal_number(std::string_view(name).substr(zoom_name_prefix)) : std::nullopt;
         if (!number) {
             platform::log::error(name + "..applied zoom script...name...wrong");
             enable_collider(spot, false);

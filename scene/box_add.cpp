@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/tween.hpp"
-#include "platform/world.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/world.hpp"
 
 namespace scene {
 

@@ -12,7 +12,7 @@
 
 #include "core/Global.hpp"
 #include "core/InventoryStrip.hpp"
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 
 namespace scene {
 

@@ -1,7 +1,7 @@
 #include "scene/game_completion.hpp"
 
-#include "platform/tween.hpp"
-#include "platform/world.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/world.hpp"
 #include "scene/zoom_views.hpp"
 
 namespace scene {

@@ -12,7 +12,7 @@
 #include "scene/HitScript.hpp"
 #include "scene/Object_Collect.hpp"
 #include "scene/Zoom_Touch.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/decimal_number.hpp"
 #include "scene/puzzle_gate.hpp"
 #include "scene/zoom_views.hpp"
 
@@ -30,7 +30,7 @@ constexpr size_t spot_prefix = 4;
 std::optional<int> number_after(const GameObject& object, size_t prefix) {
     const std::string& name = object.name();
     if (name.size() <= prefix) return std::nullopt;
-    const std::optional<int> n = decimal_number(std::string_view(name).substr(prefix));
+    const std::optional<int> n = platform::decimal_number(std::string_view(name).substr(prefix));
     if (!n || *n < 0 || *n >= core::ObjectFlags::size()) return std::nullopt;
     return n;
 }
@@ -40,7 +40,7 @@ std::vector<int> numbers_in(const std::string& text) {
     std::vector<int> out;
     if (text.empty() || text == "0") return out;
     for (const std::string& item : comma_items(text))
-        if (const std::optional<int> n = decimal_number(item)) out.push_back(*n);
+        if (const std::optional<int> n = platform::decimal_number(item)) out.push_back(*n);
     return out;
 }
 
@@ -87,7 +87,7 @@ HintRules::HintRules(GameObject& root) : root_(&root) {
     for (const auto& child : root.children()) {
         const std::string& name = child->name();
         if (!name.starts_with("Bg") || !child->get<Bg_Enter>()) continue;
-        if (const std::optional<int> n = decimal_number(std::string_view(name).substr(2))) read_room(*child, *n);
+        if (const std::optional<int> n = platform::decimal_number(std::string_view(name).substr(2))) read_room(*child, *n);
     }
     const Global* global = root.get<Global>();
     if (GameObject* views = global ? global->zoom_container.get() : nullptr)
@@ -432,7 +432,7 @@ void HintRules::wants(const Rule& rule, const HintState& state, std::vector<Flag
     for (const std::string& term : comma_items(rule.needs)) {
         const size_t digits = term.find_first_of("0123456789");
         if (digits == std::string::npos) continue;
-        const std::optional<int> n = decimal_number(std::string_view(term).substr(digits));
+        const std::optional<int> n = platform::decimal_number(std::string_view(term).substr(digits));
         if (!n) continue;
         const std::string_view word = std::string_view(term).substr(0, digits);
         const Flag f = word.find("obj") != std::string_view::npos    ? Flag{Table::obj, *n}

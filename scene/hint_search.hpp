@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/game_object.hpp"
-#include "platform/save_codec.hpp"
+#include "runtime/game_object.hpp"
+#include "formats/save_codec.hpp"
 
 namespace scene {
 

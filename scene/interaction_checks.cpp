@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/animation.hpp"
-#include "platform/collider.hpp"
-#include "platform/sprite.hpp"
-#include "platform/ui_image.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/ui_image.hpp"
 #include "scene/Area_Show.hpp"
 #include "scene/Click_fun.hpp"
 #include "scene/Container_Zoom.hpp"
@@ -22,7 +22,7 @@
 #include "scene/Object_Collect.hpp"
 #include "scene/Zoom_Touch.hpp"
 #include "scene/box_add.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/decimal_number.hpp"
 #include "scene/zoom_views.hpp"
 
 namespace scene {
@@ -56,7 +56,7 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 // Scene texts write their numbers with digits only: no sign, no spaces.
 std::optional<int> plain_number(std::string_view text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    return decimal_number(text);
+    return platform::decimal_number(text);
 }
 
 bool is_flag(int n) { return n >= 0 && n < flag_count; }
@@ -171,7 +171,7 @@ private:
     std::optional<int> named_number(const GameObject& object, size_t prefix, std::string_view field, std::string_view what,
                                     bool indexes_flags = true) {
         const std::string& name = object.name();
-        const std::optional<int> n = name.size() > prefix ? decimal_number(std::string_view(name).substr(prefix)) : std::nullopt;
+        const std::optional<int> n = name.size() > prefix ? platform::decimal_number(std::string_view(name).substr(prefix)) : std::nullopt;
         if (!n) {
             report_.tolerable_error(
                 object.path(), field,

@@ -6,8 +6,8 @@
 // asked for only when the scene uses it. A misnamed spot or a mistyped condition would otherwise
 // show up only as a spot that silently never opens, so `escape validate` reports each fault as
 // one line naming the object and the field.
-#include "platform/game_object.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace scene {
 

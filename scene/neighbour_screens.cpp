@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene_pictures.hpp"
+#include "runtime/scene_pictures.hpp"
 #include "scene/Bgmove.hpp"
 #include "scene/Zoom_Touch.hpp"
 

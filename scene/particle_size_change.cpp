@@ -1,8 +1,8 @@
 #include "scene/particle_size_change.hpp"
 
-#include "platform/gui.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "runtime/gui.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
 
 namespace scene {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Tuning aid: a slider on the screen that sets the start size of this object's particle effect.
-#include "platform/particle_emitter.hpp"
-#include "platform/registry.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/registry.hpp"
 
 namespace scene {
 

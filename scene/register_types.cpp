@@ -1,6 +1,6 @@
 #include "scene/register_types.hpp"
 
-#include "platform/press_targets.hpp"
+#include "runtime/press_targets.hpp"
 
 #include "scene/Area_Show.hpp"
 #include "scene/Auto_Align.hpp"

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/particle_emitter.hpp"
-#include "platform/tree_search.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/tree_search.hpp"
 #include "scene/Area_Show.hpp"
 #include "scene/Bg_Enter.hpp"
 #include "scene/Bgmove.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/decimal_number.hpp"
 
 namespace scene {
 
@@ -23,7 +23,7 @@ constexpr size_t jump_prefix = 3;
 
 bool is_room(const GameObject& root, const GameObject& object) {
     if (object.parent() != &root || object.name().rfind("Bg", 0) != 0) return false;
-    const std::optional<int> number = decimal_number(std::string_view(object.name()).substr(2));
+    const std::optional<int> number = platform::decimal_number(std::string_view(object.name()).substr(2));
     return number && "Bg" + std::to_string(*number) == object.name();
 }
 
@@ -45,7 +45,7 @@ void check_jump_spot(GameObject& root, const Bgmove& spot, platform::ValidationR
     const std::string& name = object.name();
     if (name == "left_arw" || name == "right_arw") return;
     const std::optional<int> room =
-        name.size() > jump_prefix ? decimal_number(std::string_view(name).substr(jump_prefix)) : std::nullopt;
+        name.size() > jump_prefix ? platform::decimal_number(std::string_view(name).substr(jump_prefix)) : std::nullopt;
     if (!room)
         report.error(object.path(), {}, "a jump spot's name needs its room number after three characters");
     else

@@ -3,8 +3,8 @@
 // lead to, and a marker for every spot the area viewer can mark. A scene without rooms passes
 // untouched. A wrong target here would leave the player with no room shown, silently, so
 // `escape validate` catches it before the game runs.
-#include "platform/game_object.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace scene {
 

@@ -1,8 +1,8 @@
 #include "scene/zoom_views.hpp"
 
-#include "platform/log.hpp"
+#include "runtime/log.hpp"
 #include "scene/Custom_Script.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/decimal_number.hpp"
 
 namespace scene {
 
@@ -45,7 +45,7 @@ std::vector<std::string> comma_items(std::string_view text) {
 }
 
 bool mark_seen(std::string_view item, const GameObject& owner, std::string_view field) {
-    const std::optional<int> index = decimal_number(item);
+    const std::optional<int> index = platform::decimal_number(item);
     if (!index) {
         platform::log::error(owner.path() + ": " + std::string(field) + ": \"" + std::string(item) +
                              "\" is not a seen_arr index");

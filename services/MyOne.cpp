@@ -1,10 +1,10 @@
 #include "services/MyOne.hpp"
 
-#include "platform/log.hpp"
-#include "platform/push_notifications.hpp"
-#include "platform/runtime_permissions.hpp"
-#include "platform/settings.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/push_notifications.hpp"
+#include "runtime/runtime_permissions.hpp"
+#include "runtime/settings.hpp"
+#include "runtime/world.hpp"
 
 namespace services {
 

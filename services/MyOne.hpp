@@ -4,7 +4,7 @@
 // Nothing waits for the player's answers.
 #include <string>
 
-#include "platform/registry.hpp"
+#include "runtime/registry.hpp"
 
 namespace services {
 

@@ -1,7 +1,7 @@
 #include "services/MyScreenShot.hpp"
 
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
 
 namespace services {
 

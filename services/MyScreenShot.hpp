@@ -3,9 +3,9 @@
 // the capture ends the picture is shown in m_Texture, fitted to the height of m_ImageContainer's
 // rectangle, and that scale becomes Global::ss_scale (the zoom backdrop's first sizing uses it).
 #include "core/Global.hpp"
-#include "platform/raw_image.hpp"
-#include "platform/registry.hpp"
-#include "platform/screenshot_capture.hpp"
+#include "runtime/raw_image.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/screenshot_capture.hpp"
 
 namespace services {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/button.hpp"
-#include "platform/tree_search.hpp"
-#include "scene/decimal_number.hpp"
+#include "runtime/button.hpp"
+#include "runtime/tree_search.hpp"
+#include "runtime/decimal_number.hpp"
 #include "services/MyScreenShot.hpp"
 
 namespace services {
@@ -48,7 +48,7 @@ void check_tile_buttons(GameObject& root, platform::ValidationReport& report) {
     const std::vector<platform::Button*> buttons = platform::components_in<platform::Button>(root);
     for (const platform::Button* button : buttons) {
         if (button->method != "moregames_link") continue;
-        const std::optional<int> num = scene::decimal_number(button->argument);
+        const std::optional<int> num = platform::decimal_number(button->argument);
         if (!num || *num < 1 || size_t(*num) > promotion_tiles)
             report.warning(button->game_object().path(), "Button.argument",
                            "moregames_link takes a tile number 1 to " + std::to_string(promotion_tiles) + ", not \"" +

@@ -1,8 +1,8 @@
 #pragma once
 // What the device services rely on in a scene: the screen capture's picture and container, and
 // the more-games tiles with their icons and tile numbers. `escape validate` runs these checks.
-#include "platform/game_object.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/scene_loader.hpp"
 
 namespace services {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/ad_card.hpp"
-#include "platform/asset_cache.hpp"
-#include "platform/draw_list.hpp"
-#include "platform/offscreen_renderer.hpp"
-#include "platform/world.hpp"
+#include "runtime/asset_cache.hpp"
+#include "runtime/draw_list.hpp"
+#include "runtime/offscreen_renderer.hpp"
+#include "runtime/world.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "ads/ad_sheet.hpp"
 #include "core/Global.hpp"
 #include "core/state_json.hpp"
-#include "platform/log.hpp"
-#include "platform/ui_image.hpp"
+#include "runtime/log.hpp"
+#include "runtime/ui_image.hpp"
 #include "support/case_name.hpp"
 #include "support/services_fixture.hpp"
 

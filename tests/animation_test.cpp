@@ -8,12 +8,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/animation.hpp"
-#include "platform/asset_cache.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
-#include "platform/sprite.hpp"
-#include "platform/world.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/asset_cache.hpp"
+#include "runtime/log.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/world.hpp"
 
 using namespace platform;
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "platform/app_services.hpp"
+#include "runtime/app_services.hpp"
 
 #include <climits>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.hpp"
-#include "platform/settings.hpp"
+#include "runtime/log.hpp"
+#include "runtime/settings.hpp"
 
 namespace {
 

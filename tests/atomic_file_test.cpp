@@ -1,10 +1,10 @@
 // Atomic file replacement on a real folder: the backup, failures that must leave the old file
 // alone, and processes killed at random instants in the middle of saving.
-#include "platform/atomic_file.hpp"
+#include "formats/atomic_file.hpp"
 
 #include "core/save_file.hpp"
-#include "platform/data_folder.hpp"
-#include "platform/save_codec.hpp"
+#include "runtime/data_folder.hpp"
+#include "formats/save_codec.hpp"
 
 #include <gtest/gtest.h>
 

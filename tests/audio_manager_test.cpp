@@ -11,12 +11,12 @@
 
 #include "core/AudioManager.hpp"
 #include "core/register_types.hpp"
-#include "platform/asset_cache.hpp"
-#include "platform/audio.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene_loader.hpp"
-#include "platform/world.hpp"
+#include "runtime/asset_cache.hpp"
+#include "runtime/audio.hpp"
+#include "runtime/log.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/scene_loader.hpp"
+#include "runtime/world.hpp"
 
 using namespace platform;
 namespace fs = std::filesystem;

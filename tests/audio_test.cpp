@@ -1,4 +1,4 @@
-#include "platform/audio.hpp"
+#include "runtime/audio.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/log.hpp"
+#include "runtime/log.hpp"
 
 namespace platform {
 namespace {

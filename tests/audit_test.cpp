@@ -17,9 +17,9 @@
 
 #include "app/audit.hpp"
 #include "app/session.hpp"
-#include "platform/button.hpp"
-#include "platform/collider.hpp"
-#include "platform/ui_image.hpp"
+#include "runtime/button.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/ui_image.hpp"
 #include "support/case_name.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"

@@ -1,10 +1,10 @@
 // UI buttons call a method by name on their target when clicked.
 #include <gtest/gtest.h>
 
-#include "platform/button.hpp"
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "runtime/button.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
 
 using namespace platform;
 

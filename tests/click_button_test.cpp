@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
-#include "platform/tween.hpp"
+#include "runtime/log.hpp"
+#include "runtime/tween.hpp"
 #include "scene/Click_fun.hpp"
 #include "support/case_name.hpp"
 #include "support/door_fixture.hpp"

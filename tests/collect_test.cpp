@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/particle_emitter.hpp"
-#include "platform/sprite.hpp"
-#include "platform/world.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/world.hpp"
 #include "scene/Object_Collect.hpp"
 #include "scene/box_add.hpp"
 #include "support/expect_near.hpp"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
-#include "platform/particle_emitter.hpp"
-#include "platform/registry.hpp"
+#include "runtime/log.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/registry.hpp"
 #include "support/conditions_fixture.hpp"
 #include "support/game_fixture.hpp"
 

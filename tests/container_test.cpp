@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/registry.hpp"
-#include "platform/renderer.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/renderer.hpp"
 #include "scene/Container_Zoom.hpp"
 #include "support/case_name.hpp"
 #include "support/game_fixture.hpp"

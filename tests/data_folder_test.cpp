@@ -1,4 +1,4 @@
-#include "platform/data_folder.hpp"
+#include "runtime/data_folder.hpp"
 
 #include <fstream>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.hpp"
+#include "formats/image.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 

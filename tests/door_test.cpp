@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/animation.hpp"
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/particle_emitter.hpp"
-#include "platform/tween.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/tween.hpp"
 #include "scene/Door_script.hpp"
 #include "support/case_name.hpp"
 #include "support/door_fixture.hpp"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/particle_emitter.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/particle_emitter.hpp"
 #include "scene/Custom_Script.hpp"
 #include "scene/Inventory_Script.hpp"
 #include "support/case_name.hpp"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
-#include "platform/ui_image.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/ui_image.hpp"
 #include "render_fixture.hpp"
 
 using namespace render_test;

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider.hpp"
-#include "platform/focus.hpp"
-#include "platform/gui.hpp"
-#include "platform/input.hpp"
-#include "platform/registry.hpp"
-#include "platform/renderer.hpp"
-#include "platform/world.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/focus.hpp"
+#include "runtime/gui.hpp"
+#include "runtime/input.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/renderer.hpp"
+#include "runtime/world.hpp"
 
 using namespace platform;
 

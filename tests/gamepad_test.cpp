@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gamepad.hpp"
-#include "platform/input.hpp"
+#include "runtime/gamepad.hpp"
+#include "runtime/input.hpp"
 
 using namespace platform;
 

@@ -6,8 +6,8 @@
 
 #include "core/AudioManager.hpp"
 #include "core/Global.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
+#include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "support/game_fixture.hpp"
 
 using core::Global;

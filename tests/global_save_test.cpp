@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
+#include "runtime/log.hpp"
 #include "support/fsync_fault.hpp"
 #include "support/game_fixture.hpp"
 

@@ -14,7 +14,7 @@
 #include "core/Global.hpp"
 #include "core/scene_checks.hpp"
 #include "core/state_json.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/scene_loader.hpp"
 #include "support/case_name.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
+#include "runtime/log.hpp"
 #include "support/game_fixture.hpp"
 
 using core::Global;

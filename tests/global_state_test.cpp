@@ -7,7 +7,7 @@
 
 #include "core/Global.hpp"
 #include "core/state_json.hpp"
-#include "platform/log.hpp"
+#include "runtime/log.hpp"
 #include "support/game_fixture.hpp"
 
 using core::Global;

@@ -10,11 +10,11 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/draw_list.hpp"
-#include "platform/gui.hpp"
-#include "platform/particle_emitter.hpp"
-#include "platform/registry.hpp"
-#include "platform/world.hpp"
+#include "runtime/draw_list.hpp"
+#include "runtime/gui.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/world.hpp"
 #include "scene/particle_size_change.hpp"
 #include "scene/register_types.hpp"
 

@@ -15,9 +15,9 @@
 #include <sstream>
 
 #include "app/script_runner.hpp"
-#include "platform/collider.hpp"
-#include "platform/image.hpp"
-#include "platform/registry.hpp"
+#include "runtime/collider.hpp"
+#include "formats/image.hpp"
+#include "runtime/registry.hpp"
 #include "support/escape_process.hpp"
 
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/image.hpp"
-#include "platform/scene_loader.hpp"
+#include "formats/image.hpp"
+#include "runtime/scene_loader.hpp"
 #include "puzzles/register_types.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "scene/Bg_Enter.hpp"

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "platform/host_bridge.hpp"
+#include "runtime/host_bridge.hpp"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "platform/http.hpp"
+#include "runtime/http.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.hpp"
-#include "platform/settings.hpp"
+#include "runtime/log.hpp"
+#include "runtime/settings.hpp"
 #include "support/local_http_server.hpp"
 
 namespace {

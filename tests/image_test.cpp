@@ -6,10 +6,10 @@
 #include <set>
 #include <thread>
 
-#include "platform/asset_cache.hpp"
-#include "platform/font.hpp"
-#include "platform/image.hpp"
-#include "platform/log.hpp"
+#include "runtime/asset_cache.hpp"
+#include "runtime/font.hpp"
+#include "formats/image.hpp"
+#include "runtime/log.hpp"
 #include "render_fixture.hpp"
 
 using namespace render_test;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/sprite.hpp"
-#include "platform/ui_image.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/ui_image.hpp"
 #include "scene/Area_Show.hpp"
 #include "scene/Click_fun.hpp"
 #include "scene/Container_Zoom.hpp"

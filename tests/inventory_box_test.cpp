@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/world.hpp"
 #include "scene/box_add.hpp"
 #include "support/game_fixture.hpp"
 #include "support/inventory_fixture.hpp"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene_loader.hpp"
-#include "platform/sprite.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/scene_loader.hpp"
+#include "runtime/sprite.hpp"
 #include "puzzles/Swap_Puzzle2.hpp"
 #include "puzzles/Swap_Puzzle2_checks.hpp"
 #include "scene/Property.hpp"

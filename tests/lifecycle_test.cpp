@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/world.hpp"
 
 using namespace platform;
 

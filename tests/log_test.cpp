@@ -1,6 +1,6 @@
 // Log lines quote content (names, addresses, file text): whatever it holds, a line stays one
 // line of plain text.
-#include "platform/log.hpp"
+#include "runtime/log.hpp"
 
 #include <gtest/gtest.h>
 

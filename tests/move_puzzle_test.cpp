@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "puzzles/move_puzzle1.hpp"
 #include "puzzles/move_puzzle1_checks.hpp"
 #include "support/case_name.hpp"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
-#include "platform/ui_image.hpp"
+#include "runtime/log.hpp"
+#include "runtime/ui_image.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "support/puzzle_fixture.hpp"
 

@@ -1,8 +1,8 @@
 // Particle emitters on the real frame loop and virtual clock.
 #include <gtest/gtest.h>
 
-#include "platform/particle_emitter.hpp"
-#include "platform/registry.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/registry.hpp"
 #include "render_fixture.hpp"
 
 using namespace render_test;

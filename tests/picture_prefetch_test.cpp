@@ -10,7 +10,7 @@
 #include "app/picture_prefetch.hpp"
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
-#include "platform/scene_pictures.hpp"
+#include "runtime/scene_pictures.hpp"
 #include "support/game_fixture.hpp"
 #include "support/shipped_session.hpp"
 

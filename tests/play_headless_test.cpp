@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/save_codec.hpp"
-#include "platform/scene_loader.hpp"
+#include "formats/save_codec.hpp"
+#include "runtime/scene_loader.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 

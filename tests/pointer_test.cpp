@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/collider.hpp"
-#include "platform/registry.hpp"
-#include "platform/renderer.hpp"
-#include "platform/world.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/renderer.hpp"
+#include "runtime/world.hpp"
 #include "support/case_name.hpp"
 
 using namespace platform;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider.hpp"
-#include "platform/press_targets.hpp"
-#include "platform/registry.hpp"
-#include "platform/renderer.hpp"
-#include "platform/world.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/press_targets.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/renderer.hpp"
+#include "runtime/world.hpp"
 #include "support/case_name.hpp"
 #include "support/shipped_session.hpp"
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/host_bridge.hpp"
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
-#include "platform/sprite.hpp"
-#include "platform/ui_image.hpp"
+#include "runtime/host_bridge.hpp"
+#include "runtime/log.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/ui_image.hpp"
 #include "support/game_fixture.hpp"
 #include "support/progress_fixture.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/save_codec.hpp"
+#include "formats/save_codec.hpp"
 
 using platform::SaveRecord;
 

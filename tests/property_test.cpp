@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.hpp"
-#include "platform/scene_loader.hpp"
-#include "platform/sprite.hpp"
-#include "platform/world.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/scene_loader.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/world.hpp"
 #include "scene/Property.hpp"
 #include "scene/register_types.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Global.hpp"
-#include "platform/ui_image.hpp"
+#include "runtime/ui_image.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/puzzle_checks.hpp"
 #include "support/puzzle_fixture.hpp"

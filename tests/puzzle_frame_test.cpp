@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
 #include "puzzles/PuzzleFrame.hpp"
 #include "support/puzzle_fixture.hpp"
 

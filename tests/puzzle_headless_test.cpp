@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene_loader.hpp"
+#include "runtime/scene_loader.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 #include "support/jump_solver.hpp"

@@ -8,10 +8,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/asset_cache.hpp"
-#include "platform/draw_list.hpp"
-#include "platform/image.hpp"
-#include "platform/world.hpp"
+#include "runtime/asset_cache.hpp"
+#include "runtime/draw_list.hpp"
+#include "formats/image.hpp"
+#include "runtime/world.hpp"
 
 namespace render_test {
 

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/particle_emitter.hpp"
-#include "platform/raw_image.hpp"
-#include "platform/scene_loader.hpp"
-#include "platform/sdl_renderer.hpp"
-#include "platform/sprite.hpp"
-#include "platform/ui_image.hpp"
-#include "platform/ui_text.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/raw_image.hpp"
+#include "runtime/scene_loader.hpp"
+#include "backends/sdl/sdl_renderer.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/ui_image.hpp"
+#include "runtime/ui_text.hpp"
 #include "render_fixture.hpp"
 
 using namespace render_test;

@@ -10,9 +10,9 @@
 #include <functional>
 #include <optional>
 
-#include "platform/data_folder.hpp"
-#include "platform/log.hpp"
-#include "platform/save_codec.hpp"
+#include "runtime/data_folder.hpp"
+#include "runtime/log.hpp"
+#include "formats/save_codec.hpp"
 #include "support/fsync_fault.hpp"
 #include "support/game_fixture.hpp"
 

@@ -1,6 +1,6 @@
 // The save codec: round trips, a second independent writer that lays the same graph out in the
 // other ways the format allows, and damaged streams that must be refused with a reason.
-#include "platform/save_codec.hpp"
+#include "formats/save_codec.hpp"
 #include "save_stream.hpp"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/save_codec.hpp"
+#include "formats/save_codec.hpp"
 
 namespace fs = std::filesystem;
 using platform::SaveRecord;

@@ -1,7 +1,7 @@
 // The save format against the reference .NET serializer (Mono): it reads what we write, we read
 // what it writes, and for the same record both write the same bytes.
-#include "platform/atomic_file.hpp"
-#include "platform/save_codec.hpp"
+#include "formats/atomic_file.hpp"
+#include "formats/save_codec.hpp"
 #include "save_stream.hpp"
 #include "support/mono_reference.hpp"
 

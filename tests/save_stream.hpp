@@ -3,7 +3,7 @@
 // each of the ways the format allows: the reference layout by default, and other id orders,
 // object placements, member orders, null encodings and capacities on request. It also notes
 // where each record starts, for tests that damage record headers.
-#include "platform/save_codec.hpp"
+#include "formats/save_codec.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.hpp"
-#include "platform/collider.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene_loader.hpp"
-#include "platform/world.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/scene_loader.hpp"
+#include "runtime/world.hpp"
 #include "support/case_name.hpp"
 
 using namespace platform;

@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 
-#include "platform/input.hpp"
-#include "platform/sdl_controllers.hpp"
+#include "runtime/input.hpp"
+#include "backends/sdl/sdl_controllers.hpp"
 
 using namespace platform;
 

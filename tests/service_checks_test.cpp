@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/button.hpp"
+#include "runtime/button.hpp"
 #include "services/MyScreenShot.hpp"
 #include "services/service_checks.hpp"
 #include "support/case_name.hpp"

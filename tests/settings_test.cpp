@@ -1,10 +1,10 @@
-#include "platform/settings.hpp"
+#include "runtime/settings.hpp"
 
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "platform/log.hpp"
+#include "runtime/log.hpp"
 
 namespace {
 

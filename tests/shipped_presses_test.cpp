@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/image.hpp"
+#include "formats/image.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
 

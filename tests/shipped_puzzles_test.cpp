@@ -19,8 +19,8 @@
 
 #include "core/Global.hpp"
 #include "core/register_types.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/scene_loader.hpp"
 #include "puzzles/Sukoban_Auto1.hpp"
 #include "puzzles/Swap_All_in_One.hpp"
 #include "puzzles/Swap_Move.hpp"

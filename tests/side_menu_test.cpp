@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
-#include "platform/settings.hpp"
-#include "platform/ui_image.hpp"
+#include "runtime/log.hpp"
+#include "runtime/settings.hpp"
+#include "runtime/ui_image.hpp"
 #include "scene/Property.hpp"
 #include "support/case_name.hpp"
 #include "support/game_fixture.hpp"

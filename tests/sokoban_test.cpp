@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
 #include "support/sokoban_fixture.hpp"
 #include "support/sokoban_solver.hpp"
 #include "puzzles/sukoban_checks.hpp"

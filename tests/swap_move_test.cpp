@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/scene_loader.hpp"
-#include "platform/sprite.hpp"
-#include "platform/world.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/scene_loader.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/world.hpp"
 #include "puzzles/Swap_Move.hpp"
 #include "puzzles/swap_move_checks.hpp"
 #include "support/case_name.hpp"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/log.hpp"
-#include "platform/scene_loader.hpp"
-#include "platform/sprite.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/scene_loader.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/world.hpp"
 #include "puzzles/Swap_All_in_One.hpp"
 #include "puzzles/Swap_All_in_One_checks.hpp"
 #include "support/case_name.hpp"

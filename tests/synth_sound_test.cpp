@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/audio.hpp"
+#include "runtime/audio.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "platform/font.hpp"
-#include "platform/sdl_renderer.hpp"
-#include "platform/sprite.hpp"
-#include "platform/ui_text.hpp"
+#include "runtime/font.hpp"
+#include "backends/sdl/sdl_renderer.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/ui_text.hpp"
 #include "render_fixture.hpp"
 
 using namespace render_test;

@@ -8,7 +8,7 @@
 
 #include "core/Global.hpp"
 #include "core/Title.hpp"
-#include "platform/log.hpp"
+#include "runtime/log.hpp"
 #include "support/case_name.hpp"
 #include "support/game_fixture.hpp"
 #include "support/menu_fixture.hpp"

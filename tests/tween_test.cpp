@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
-#include "platform/sprite.hpp"
-#include "platform/tween.hpp"
-#include "platform/ui_image.hpp"
-#include "platform/world.hpp"
+#include "runtime/log.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/tween.hpp"
+#include "runtime/ui_image.hpp"
+#include "runtime/world.hpp"
 
 using namespace platform;
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/log.hpp"
-#include "platform/sprite.hpp"
-#include "platform/tween.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/log.hpp"
+#include "runtime/sprite.hpp"
+#include "runtime/tween.hpp"
 #include "scene/HitScript.hpp"
 #include "scene/Inventory_Script.hpp"
 #include "support/case_name.hpp"

@@ -1,6 +1,6 @@
 // The browser side of the web build's platform layer (linked with --js-library): the canvas,
 // WebAudio, fetch, the page's functions, and the files (content in memory, saves on IndexedDB).
-// The C++ side is platform/web/; every function here is declared in platform/web/js_calls.hpp.
+// The C++ side is backends/web/; every function here is declared in backends/web/js_calls.hpp.
 
 var EscapeLibrary = {
   $escape__deps: ["$FS"],
@@ -154,7 +154,7 @@ var EscapeLibrary = {
   escape_js_texture_drop__deps: ["$escape"],
   escape_js_texture_drop: function(id) { escape.textures.delete(id); },
 
-  // Draws one frame's commands (see platform/web/canvas_backend.cpp) into the page's canvas
+  // Draws one frame's commands (see backends/web/canvas_backend.cpp) into the page's canvas
   // (target 0) or the capture canvas sized width x height (target 1).
   escape_js_canvas_draw__deps: ["$escape"],
   escape_js_canvas_draw: function(target, commands, count, width, height) {

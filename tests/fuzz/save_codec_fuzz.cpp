@@ -1,6 +1,6 @@
 // Any input either decodes or is refused with a reason, the same with or without the quick read of
 // the writer's layout; what decodes encodes and decodes again to the same record.
-#include "platform/save_codec.hpp"
+#include "formats/save_codec.hpp"
 
 #include <cstdio>
 #include <cstdlib>

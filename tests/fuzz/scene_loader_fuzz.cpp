@@ -1,7 +1,7 @@
 // Any scene file either loads or is refused with its faults listed; nothing it holds may crash,
 // leak or hang the loader. The input is the scene; the content folder beside it holds a scene to
 // include, an image and a clip, so includes and asset fields reach their checks on real files.
-#include "platform/scene_loader.hpp"
+#include "runtime/scene_loader.hpp"
 
 #include <stdlib.h>
 

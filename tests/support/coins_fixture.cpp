@@ -1,8 +1,8 @@
 #include "coins_fixture.hpp"
 
-#include "platform/animation.hpp"
-#include "platform/registry.hpp"
-#include "platform/ui_image.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/ui_image.hpp"
 #include "scene/Property.hpp"
 #include "scene/register_types.hpp"
 #include "support/game_fixture.hpp"

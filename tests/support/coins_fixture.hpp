@@ -2,7 +2,7 @@
 // The skeleton game scene with what coins and the rewarded-video offer use.
 #include <memory>
 
-#include "platform/game_object.hpp"
+#include "runtime/game_object.hpp"
 
 namespace testing_support {
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "core/Global.hpp"
-#include "platform/particle_emitter.hpp"
-#include "platform/world.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/world.hpp"
 #include "scene/Custom_Script.hpp"
 #include "scene/register_types.hpp"
 #include "support/game_fixture.hpp"

@@ -4,9 +4,9 @@
 #include <typeindex>
 
 #include "core/Global.hpp"
-#include "platform/animation.hpp"
-#include "platform/collider.hpp"
-#include "platform/registry.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/registry.hpp"
 #include "scene/Click_fun.hpp"
 #include "scene/Door_script.hpp"
 #include "scene/Zoom_Touch.hpp"

@@ -4,11 +4,11 @@
 #include <stdexcept>
 
 #include "core/Global.hpp"
-#include "platform/animation.hpp"
-#include "platform/collider.hpp"
-#include "platform/particle_emitter.hpp"
-#include "platform/registry.hpp"
-#include "platform/sprite.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/sprite.hpp"
 #include "scene/Container_Zoom.hpp"
 #include "scene/Custom_Script.hpp"
 #include "scene/HitScript.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.hpp"
+#include "runtime/game_object.hpp"
 #include "scene/HitScript.hpp"
 #include "support/game_fixture.hpp"
 

@@ -11,8 +11,8 @@
 #include "ads/register_types.hpp"
 #include "core/register_types.hpp"
 #include "core/scene_checks.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene_loader.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/scene_loader.hpp"
 #include "scene/register_types.hpp"
 
 namespace testing_support {

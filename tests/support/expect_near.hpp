@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/math.hpp"
+#include "runtime/math.hpp"
 
 namespace testing_support {
 

@@ -12,11 +12,11 @@
 #include "core/AudioManager.hpp"
 #include "core/Title.hpp"
 #include "core/register_types.hpp"
-#include "platform/animation.hpp"
-#include "platform/atomic_file.hpp"
-#include "platform/registry.hpp"
-#include "platform/ui_image.hpp"
-#include "platform/ui_text.hpp"
+#include "runtime/animation.hpp"
+#include "formats/atomic_file.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/ui_image.hpp"
+#include "runtime/ui_text.hpp"
 
 namespace testing_support {
 

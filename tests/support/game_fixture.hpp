@@ -10,14 +10,14 @@
 
 #include "ads/VantorAds.hpp"
 #include "core/Global.hpp"
-#include "platform/app_services.hpp"
-#include "platform/audio.hpp"
-#include "platform/data_folder.hpp"
-#include "platform/host_bridge.hpp"
-#include "platform/save_codec.hpp"
-#include "platform/settings.hpp"
-#include "platform/simulated_ad_networks.hpp"
-#include "platform/world.hpp"
+#include "runtime/app_services.hpp"
+#include "runtime/audio.hpp"
+#include "runtime/data_folder.hpp"
+#include "runtime/host_bridge.hpp"
+#include "formats/save_codec.hpp"
+#include "runtime/settings.hpp"
+#include "sim/simulated_ad_networks.hpp"
+#include "runtime/world.hpp"
 
 namespace testing_support {
 

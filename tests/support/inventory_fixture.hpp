@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.hpp"
+#include "runtime/game_object.hpp"
 #include "scene/Object_Collect.hpp"
 #include "support/game_fixture.hpp"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/game_object.hpp"
+#include "runtime/game_object.hpp"
 #include "support/game_fixture.hpp"
 
 namespace testing_support {

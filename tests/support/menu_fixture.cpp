@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Title.hpp"
-#include "platform/collider.hpp"
+#include "runtime/collider.hpp"
 #include "scene/Custom_Script.hpp"
 #include "scene/Property.hpp"
 #include "scene/register_types.hpp"

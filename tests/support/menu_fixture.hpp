@@ -4,9 +4,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/game_object.hpp"
-#include "platform/registry.hpp"
-#include "platform/settings.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/settings.hpp"
 #include "support/game_fixture.hpp"
 
 namespace testing_support {

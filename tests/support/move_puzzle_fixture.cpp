@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/collider.hpp"
+#include "runtime/collider.hpp"
 #include "support/rooms_fixture.hpp"
 
 namespace testing_support {

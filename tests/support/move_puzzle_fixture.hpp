@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.hpp"
+#include "runtime/game_object.hpp"
 #include "puzzles/move_puzzle1.hpp"
 #include "support/game_fixture.hpp"
 #include "support/puzzle_fixture.hpp"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/AdRequests.hpp"
-#include "platform/game_object.hpp"
-#include "platform/registry.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/registry.hpp"
 
 namespace testing_support {
 

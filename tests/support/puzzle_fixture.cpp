@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/collider.hpp"
-#include "platform/registry.hpp"
-#include "platform/sprite.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/sprite.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/register_types.hpp"
 #include "scene/Click_fun.hpp"

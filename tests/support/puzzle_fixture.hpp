@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/game_object.hpp"
+#include "runtime/game_object.hpp"
 #include "scene/Property.hpp"
 #include "support/game_fixture.hpp"
 #include "support/rooms_fixture.hpp"  // press_on, release_pointer, click_on

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/particle_emitter.hpp"
-#include "platform/registry.hpp"
-#include "platform/sprite.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/sprite.hpp"
 #include "scene/Area_Show.hpp"
 #include "scene/Bg_Enter.hpp"
 #include "scene/Bgmove.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/game_object.hpp"
+#include "runtime/game_object.hpp"
 #include "support/game_fixture.hpp"
 
 namespace testing_support {

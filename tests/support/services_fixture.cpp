@@ -3,11 +3,11 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "platform/button.hpp"
-#include "platform/draw_list.hpp"
-#include "platform/raw_image.hpp"
-#include "platform/registry.hpp"
-#include "platform/ui_image.hpp"
+#include "runtime/button.hpp"
+#include "runtime/draw_list.hpp"
+#include "runtime/raw_image.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/ui_image.hpp"
 #include "services/MyOne.hpp"
 #include "services/MyScreenShot.hpp"
 #include "services/register_types.hpp"

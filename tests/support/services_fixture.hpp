@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/http.hpp"
-#include "platform/offscreen_renderer.hpp"
-#include "platform/push_notifications.hpp"
-#include "platform/runtime_permissions.hpp"
-#include "platform/screenshot_capture.hpp"
+#include "runtime/http.hpp"
+#include "runtime/offscreen_renderer.hpp"
+#include "runtime/push_notifications.hpp"
+#include "runtime/runtime_permissions.hpp"
+#include "runtime/screenshot_capture.hpp"
 #include "support/game_fixture.hpp"
 #include "support/local_http_server.hpp"
 #include "support/progress_fixture.hpp"

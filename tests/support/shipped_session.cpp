@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/app_services.hpp"
-#include "platform/audio.hpp"
+#include "runtime/app_services.hpp"
+#include "runtime/audio.hpp"
 
 namespace testing_support {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/session.hpp"
-#include "platform/log.hpp"
+#include "runtime/log.hpp"
 
 namespace testing_support {
 

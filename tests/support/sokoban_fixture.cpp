@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "core/Global.hpp"
-#include "platform/collider.hpp"
-#include "platform/registry.hpp"
-#include "platform/sprite.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/sprite.hpp"
 #include "core/register_types.hpp"
 #include "puzzles/register_types.hpp"
 #include "scene/register_types.hpp"

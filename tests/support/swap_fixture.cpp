@@ -1,7 +1,7 @@
 #include "support/swap_fixture.hpp"
 
 #include "core/Global.hpp"
-#include "platform/sprite.hpp"
+#include "runtime/sprite.hpp"
 #include "puzzles/Swap_All_in_One.hpp"
 #include "scene/Property.hpp"
 #include "support/puzzle_fixture.hpp"

@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "core/Global.hpp"
-#include "platform/animation.hpp"
-#include "platform/collider.hpp"
-#include "platform/particle_emitter.hpp"
-#include "platform/registry.hpp"
-#include "platform/ui_image.hpp"
-#include "platform/world.hpp"
+#include "runtime/animation.hpp"
+#include "runtime/collider.hpp"
+#include "runtime/particle_emitter.hpp"
+#include "runtime/registry.hpp"
+#include "runtime/ui_image.hpp"
+#include "runtime/world.hpp"
 #include "scene/Container_Zoom.hpp"
 #include "scene/Custom_Script.hpp"
 #include "scene/register_types.hpp"
