@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ads/ad_sheet.hpp"
+#include "core/ad_sheet.hpp"
 #include "core/Global.hpp"
 #include "runtime/http.hpp"
 #include "runtime/log.hpp"
@@ -71,15 +71,15 @@ void Global::Get_Ad_Provider() {
 }
 
 void Global::apply_ad_sheet(const std::string& body) {
-    const std::optional<ads::AdSheet> sheet = ads::AdSheet::parse(body);
+    const std::optional<core::AdSheet> sheet = core::AdSheet::parse(body);
     if (!sheet) {
         platform::log::warning("remote ad sheet: the answer is not JSON; the built-in ad settings stay");
         return;
     }
     const platform::Settings* settings = world()->services().settings;
-    const ads::SheetContext context{settings ? settings->get_string("package_identifier") : "",
+    const core::SheetContext context{settings ? settings->get_string("package_identifier") : "",
                                     running_platform() == platform::RunningPlatform::android};
-    const ads::SheetOutcome outcome = ads::apply_ad_sheet(*sheet, context);
+    const core::SheetOutcome outcome = core::apply_ad_sheet(*sheet, context);
     if (!outcome.complete) {
         platform::log::warning("remote ad sheet: " + outcome.stopped_at + "; the later ad settings keep their values");
         return;

@@ -11,7 +11,7 @@
 #include "runtime/log.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 
 namespace core {
 
@@ -28,8 +28,8 @@ constexpr float offer_ready_fade = 0.5f;
 // The get-coins button's readiness lives in its Property.pro: 1 ready, 0 cooling down.
 constexpr int offer_ready = 1, offer_cooling = 0;
 
-scene::Property* offer_state(const Global& global) {
-    return static_cast<scene::Property*>(menu_part(global, offer_readiness));
+core::Property* offer_state(const Global& global) {
+    return static_cast<core::Property*>(menu_part(global, offer_readiness));
 }
 
 // Fades the get-coins button's icon; a fade still running from the last change gives way.
@@ -97,7 +97,7 @@ void Global::purchase_checker() {
 }
 
 void Global::RV_ad_calling() {
-    scene::Property* state = offer_state(*this);
+    core::Property* state = offer_state(*this);
     if (!state) return;
     if (state->pro != offer_ready) {
         platform::log::info("Wait..");
@@ -130,7 +130,7 @@ void Global::ShowRewardedAds() {
 }
 
 void Global::purchase_btn_enable() {
-    if (scene::Property* state = offer_state(*this)) state->pro = offer_ready;
+    if (core::Property* state = offer_state(*this)) state->pro = offer_ready;
     fade_offer_icon(*this, offer_ready_alpha, offer_ready_fade);
 }
 

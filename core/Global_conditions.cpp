@@ -10,7 +10,7 @@
 
 #include "core/Global.hpp"
 #include "core/InventoryStrip.hpp"
-#include "core/SharedEffects.hpp"
+#include "core/SharedVisuals.hpp"
 #include "runtime/log.hpp"
 #include "runtime/particle_emitter.hpp"
 #include "runtime/tween.hpp"
@@ -129,7 +129,7 @@ void take_slot_out(const Global& global, size_t position) {
     strip->i_remove(slot);
 }
 
-using EffectOf = platform::ParticleEmitter* (SharedEffects::*)() const;
+using EffectOf = platform::ParticleEmitter* (SharedVisuals::*)() const;
 
 void play_shared_effect(const Global& global, EffectOf which, std::string_view name, GameObject* node) {
     if (!node) {
@@ -137,7 +137,7 @@ void play_shared_effect(const Global& global, EffectOf which, std::string_view n
         return;
     }
     GameObject* holder = global.Custom_Script.get();
-    const SharedEffects* effects = holder ? holder->get<SharedEffects>() : nullptr;
+    const SharedVisuals* effects = holder ? holder->get<SharedVisuals>() : nullptr;
     platform::ParticleEmitter* effect = effects ? (effects->*which)() : nullptr;
     if (!effect) {
         platform::log::error("Global.Custom_Script: no " + std::string(name) + " effect to play at " + node->path());
@@ -217,11 +217,11 @@ void Global::iobj_remove_fun(int remove_val) {
 void Global::iobj_remove_global() { iobj_remove_fun(remove_iobj); }
 
 void Global::open_eff_fun(GameObject* node) {
-    play_shared_effect(*this, &SharedEffects::open_effect, "open_eff", node);
+    play_shared_effect(*this, &SharedVisuals::open_effect, "open_eff", node);
 }
 
 void Global::obj_col_eff_fun(GameObject* node) {
-    play_shared_effect(*this, &SharedEffects::collect_effect, "obj_col_eff", node);
+    play_shared_effect(*this, &SharedVisuals::collect_effect, "obj_col_eff", node);
 }
 
 void Global::shake_effect() {

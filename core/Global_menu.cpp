@@ -10,7 +10,7 @@
 #include "runtime/log.hpp"
 #include "runtime/settings.hpp"
 #include "runtime/world.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 
 namespace core {
 
@@ -93,7 +93,7 @@ void offer_rewarded_video(Global& g, GameObject& button) {
         g.send_host_message("Purchase", "Purchase");
         return;
     }
-    const auto* state = static_cast<const scene::Property*>(menu_part(button, offer_readiness));
+    const auto* state = static_cast<const core::Property*>(menu_part(button, offer_readiness));
     if (!state) return;
     if (state->pro == offer_ready) g.ui_popup_open(g.canvas_child("RV_Popup"));
 }
@@ -168,7 +168,7 @@ void Global::left_menu_fun(GameObject* click_mc) {
     const std::string& name = click_mc->name();
 
     if (const Unlock* unlock = locked_feature(name)) {
-        const scene::Property* price = click_mc->get<scene::Property>();
+        const core::Property* price = click_mc->get<core::Property>();
         if (!price) {
             platform::log::error(click_mc->path() + ": missing Property (the unlock price)");
             return;

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "core/SharedVisuals.hpp"
 #include "runtime/data_folder.hpp"
 #include "runtime/log.hpp"
 #include "runtime/world.hpp"
-#include "scene/Custom_Script.hpp"
 
 namespace core {
 
@@ -49,7 +49,7 @@ void Title::release_title_art() {
 
 void Title::set_cursor() {
     GameObject* holder = global->Custom_Script.get();
-    scene::Custom_Script* cursors = holder ? holder->get<scene::Custom_Script>() : nullptr;
+    SharedVisuals* cursors = holder ? holder->get<SharedVisuals>() : nullptr;
     if (!cursors) {
         platform::log::error("Global.Custom_Script: no Custom_Script for the cursor");
         return;

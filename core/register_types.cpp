@@ -4,6 +4,7 @@
 #include "core/AudioManager.hpp"
 #include "core/Global.hpp"
 #include "core/ProgressPage.hpp"
+#include "core/Property.hpp"
 #include "core/Title.hpp"
 
 namespace core {
@@ -14,6 +15,7 @@ void register_types(platform::Registry& r) {
     r.add<AndroidComplete>("AndroidComplete");
     r.add<Title>("Title");
     r.add<ProgressPage>("ProgressPage");
+    r.add<Property>("Property");
 }
 
 }  // namespace core

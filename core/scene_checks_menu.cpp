@@ -5,8 +5,8 @@
 #include "core/Global.hpp"
 #include "core/Title.hpp"
 #include "core/scene_checks.hpp"
-#include "scene/Custom_Script.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
+#include "core/SharedVisuals.hpp"
 
 namespace core {
 
@@ -29,7 +29,7 @@ void check_menu_scene(platform::GameObject& root, platform::ValidationReport& re
         for (const char* button : {"Book", "Video_Btn", "Area_Show"}) {
             platform::GameObject* b = root.find(path_under(*menu, button));
             if (!b) continue;  // check_game_scene reports it
-            const scene::Property* price = report.require_component<scene::Property>(*b, needed_by);
+            const core::Property* price = report.require_component<core::Property>(*b, needed_by);
             if (price && price->val < 0) report.error(b->path(), "Property.val", "an unlock price cannot be negative");
         }
     }
@@ -38,10 +38,10 @@ void check_menu_scene(platform::GameObject& root, platform::ValidationReport& re
     const platform::GameObject* title = root.find("/Title");
     if (!title || !title->get<Title>()) return;
     const platform::GameObject* cursors = global->Custom_Script.get();
-    const scene::Custom_Script* custom = cursors ? cursors->get<scene::Custom_Script>() : nullptr;
+    const SharedVisuals* custom = cursors ? cursors->get<SharedVisuals>() : nullptr;
     if (!custom)
         report.error("/", "Global.Custom_Script", "needs a Custom_Script (the title's cursor)");
-    else if (custom->cursor_arr.empty())
+    else if (custom->cursor_count() == 0)
         report.error(cursors->path(), "Custom_Script.cursor_arr", "needs at least one cursor (the title's)");
 }
 

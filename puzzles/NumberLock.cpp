@@ -82,8 +82,8 @@ std::string NumberLock::answer_fault() const {
     return {};
 }
 
-scene::Property* NumberLock::loader_record() const {
-    return loader_ ? loader_->get<scene::Property>() : nullptr;
+core::Property* NumberLock::loader_record() const {
+    return loader_ ? loader_->get<core::Property>() : nullptr;
 }
 
 int* NumberLock::slot(int n) {
@@ -93,7 +93,7 @@ int* NumberLock::slot(int n) {
     return nullptr;
 }
 
-int NumberLock::dial_rest_value(const scene::Property& rec) {
+int NumberLock::dial_rest_value(const core::Property& rec) {
     if (rec.pro != 0) return rec.pro;
     return rec.pos;
 }
@@ -110,8 +110,8 @@ void NumberLock::prepare() {
         if (!button) continue;
         ++total_buttons;
         if (!button->get<scene::Click_fun>()) button->add<scene::Click_fun>();
-        auto* rec = button->get<scene::Property>();
-        if (!rec) rec = &button->add<scene::Property>();
+        auto* rec = button->get<core::Property>();
+        if (!rec) rec = &button->add<core::Property>();
         rec->val = int(n);
         rec->pro = platform::round_to_int(button->local_euler.z);
         if (kind() == Kind::dial)
@@ -122,8 +122,8 @@ void NumberLock::prepare() {
         loader_ = lock.find(loader_path);
         if (!loader_)
             platform::log::error(lock.path() + ": loader set but no " + loader_path);
-        else if (!loader_->get<scene::Property>())
-            loader_->add<scene::Property>();
+        else if (!loader_->get<core::Property>())
+            loader_->add<core::Property>();
     }
     if (const std::string fault = answer_fault(); !fault.empty())
         platform::log::error(lock.path() + ": answer: " + fault + "; the lock cannot be solved");
@@ -165,7 +165,7 @@ void NumberLock::press_order(GameObject& button) {
 }
 
 void NumberLock::press_dial(GameObject& button) {
-    scene::Property* rec = record(button);
+    core::Property* rec = record(button);
     if (!rec) return;
     rec->pro += rot_angle;
     if (rec->pos != 0 && rec->pro > rec->pos) {
@@ -178,7 +178,7 @@ void NumberLock::press_dial(GameObject& button) {
 }
 
 void NumberLock::press_face(GameObject& button) {
-    scene::Property* rec = record(button);
+    core::Property* rec = record(button);
     int* v = rec ? slot(rec->val) : nullptr;
     if (!v) return;
     show_face(button, *v, false);
@@ -221,7 +221,7 @@ void NumberLock::check_fun() {
                 return;
             }
             if (loader) {
-                if (scene::Property* ring = loader_record()) {
+                if (core::Property* ring = loader_record()) {
                     platform::log::trace(where + ": loader step");
                     ring->rot_val += 1.0f / (float(answer.size()) * 0.5f);
                     fill_loader(ring->rot_val, loader_seconds);
@@ -274,7 +274,7 @@ bool NumberLock::counts_full() const {
 void NumberLock::clear_counts() {
     for (const auto& b : buttons_)
         if (b)
-            if (const scene::Property* rec = b->get<scene::Property>(); rec && rec->val >= 1 && rec->val <= max_buttons) {
+            if (const core::Property* rec = b->get<core::Property>(); rec && rec->val >= 1 && rec->val <= max_buttons) {
                 val_arr[size_t(rec->val)] = 0;
                 show_count(*b, 0);
             }
@@ -291,7 +291,7 @@ void NumberLock::wrong_order() {
     val_get_arr.clear();
     raise_buttons();
     if (loader) {
-        if (scene::Property* ring = loader_record()) {
+        if (core::Property* ring = loader_record()) {
             ring->rot_val = 0;
             fill_loader(0, loader_seconds);
         }
@@ -329,7 +329,7 @@ void NumberLock::reset_puzzle() {
     switch (kind()) {
         case Kind::order:
             if (loader)
-                if (scene::Property* ring = loader_record()) {
+                if (core::Property* ring = loader_record()) {
                     ring->rot_val = 0;
                     fill_loader(0, 0);
                 }
@@ -338,7 +338,7 @@ void NumberLock::reset_puzzle() {
         case Kind::counting: clear_counts(); break;
         case Kind::dial:
             for (const auto& b : buttons_) {
-                scene::Property* rec = b ? record(*b) : nullptr;
+                core::Property* rec = b ? record(*b) : nullptr;
                 if (!rec) continue;
                 world()->tweens().kill(*b);
                 rec->pro = platform::round_to_int(rec->rotation.z);
@@ -348,7 +348,7 @@ void NumberLock::reset_puzzle() {
             break;
         case Kind::face:
             for (const auto& b : buttons_) {
-                scene::Property* rec = b ? record(*b) : nullptr;
+                core::Property* rec = b ? record(*b) : nullptr;
                 if (!rec || rec->val < 1 || rec->val > max_buttons) continue;
                 show_face(*b, old[size_t(rec->val)], false);
                 show_face(*b, 0, true);

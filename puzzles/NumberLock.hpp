@@ -61,7 +61,7 @@ public:
     // and cannot be solved, and for the scene checks.
     std::string answer_fault() const;
     // The loader ring's record ("bg/loader"), or null.
-    scene::Property* loader_record() const;
+    core::Property* loader_record() const;
 
     void click_fun(platform::GameObject* button);
     void check_fun() override;
@@ -90,7 +90,7 @@ private:
     void raise_buttons();
     void fill_loader(float progress, float seconds);
     // A dial's value at rest: its angle, else its cap, else 0.
-    static int dial_rest_value(const scene::Property& rec);
+    static int dial_rest_value(const core::Property& rec);
     // Whether the twelve values meet zoom 101's seven sums.
     bool sums_hold() const;
 

@@ -131,7 +131,7 @@ std::string PuzzleFrame::press_role(const GameObject& object) {
 bool PuzzleFrame::accepts(const GameObject& target) const {
     if (target.name() == skip_name) return true;
     if (rules_.accepts_view && target.name() == view_name) return true;
-    const auto* rec = target.get<scene::Property>();
+    const auto* rec = target.get<core::Property>();
     return rec && (rules_.property_id.empty() || rec->id == rules_.property_id);
 }
 
@@ -240,8 +240,8 @@ void PuzzleFrame::prepare_pieces(bool collider, platform::Vec2 collider_size) {
     for (int i = 1;; ++i) {
         GameObject* p = piece(i);
         if (!p) break;
-        auto* rec = p->get<scene::Property>();
-        if (!rec) rec = &p->add<scene::Property>();
+        auto* rec = p->get<core::Property>();
+        if (!rec) rec = &p->add<core::Property>();
         rec->val = i;
         if (collider && !p->get<platform::BoxCollider>()) p->add<platform::BoxCollider>().size = collider_size;
         pieces_.emplace_back(p);
@@ -255,7 +255,7 @@ GameObject* PuzzleFrame::piece(int number) const {
 
 GameObject* PuzzleFrame::piece_with_val(int val) const {
     for (const auto& p : pieces_)
-        if (const auto* rec = p ? p->get<scene::Property>() : nullptr; rec && rec->val == val) return p.get();
+        if (const auto* rec = p ? p->get<core::Property>() : nullptr; rec && rec->val == val) return p.get();
     return nullptr;
 }
 
@@ -270,8 +270,8 @@ int PuzzleFrame::piece_number(const GameObject& piece) {
     return n;
 }
 
-scene::Property* PuzzleFrame::record(const GameObject& piece) {
-    auto* rec = piece.get<scene::Property>();
+core::Property* PuzzleFrame::record(const GameObject& piece) {
+    auto* rec = piece.get<core::Property>();
     if (!rec) platform::log::error(piece.path() + ": no Property record on the piece");
     return rec;
 }
@@ -280,7 +280,7 @@ void PuzzleFrame::restore_rest_layout(bool orders) {
     platform::World* w = world();
     for (size_t i = 0; i < pieces_.size(); ++i) {
         GameObject* p = pieces_[i].get();
-        scene::Property* rec = p ? record(*p) : nullptr;
+        core::Property* rec = p ? record(*p) : nullptr;
         if (!rec) continue;
         if (w) w->tweens().kill(*p);  // a move in flight would land after the reset
         p->local_position = rec->position;
@@ -324,7 +324,7 @@ void PuzzleFrame::set_skip_active(bool on) const {
 // ---- swap puzzles' shared steps --------------------------------------------------------------
 
 void PuzzleFrame::select_piece(GameObject& piece) {
-    scene::Property* rec = record(piece);
+    core::Property* rec = record(piece);
     if (!rec || !world()) return;
     SelectionRefs sel = selection();
     play("clk_snd");
@@ -344,14 +344,14 @@ void PuzzleFrame::select_piece(GameObject& piece) {
 void PuzzleFrame::end_pulse() {
     scale_Sequence.kill();
     if (GameObject* first = selection().mclip1.get())
-        if (scene::Property* rec = record(*first)) first->local_scale = rec->scale;
+        if (core::Property* rec = record(*first)) first->local_scale = rec->scale;
 }
 
 void PuzzleFrame::swap_step(float seconds, platform::Ease ease, float check_delay) {
     SelectionRefs sel = selection();
     GameObject* first = sel.mclip1.get();
     GameObject* second = sel.mclip2.get();
-    scene::Property* first_rec = first ? record(*first) : nullptr;
+    core::Property* first_rec = first ? record(*first) : nullptr;
     if (!first_rec || !second || !world()) {
         platform::log::error(game_object().path() + ": swap without two selected pieces");
         return;
@@ -371,8 +371,8 @@ void PuzzleFrame::commit_swap(bool keep_first, bool keep_second) {
     SelectionRefs sel = selection();
     GameObject* first = sel.mclip1.get();
     GameObject* second = sel.mclip2.get();
-    scene::Property* a = first ? record(*first) : nullptr;
-    scene::Property* b = second ? record(*second) : nullptr;
+    core::Property* a = first ? record(*first) : nullptr;
+    core::Property* b = second ? record(*second) : nullptr;
     if (a && b) {
         std::swap(a->val, b->val);
         set_order(first, a->sort_order);
@@ -387,7 +387,7 @@ void PuzzleFrame::refuse_move() {
     if (global) global->shake_effect();
     SelectionRefs sel = selection();
     for (GameObject* p : {sel.mclip1.get(), sel.mclip2.get()})
-        if (scene::Property* rec = p ? p->get<scene::Property>() : nullptr) set_order(p, rec->sort_order);
+        if (core::Property* rec = p ? p->get<core::Property>() : nullptr) set_order(p, rec->sort_order);
     end_pulse();
     sel.mclip1.reset();
     sel.mclip2.reset();

@@ -35,7 +35,7 @@
 #include "core/Global.hpp"
 #include "runtime/registry.hpp"
 #include "runtime/tween.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 #include "scene/puzzle_gate.hpp"
 
 namespace puzzles {
@@ -236,7 +236,7 @@ protected:
     // The piece's number read from its name after "b"; 0 when it is not one.
     static int piece_number(const GameObject& piece);
     // Its Property record; a missing one is logged as a scene fault.
-    static scene::Property* record(const GameObject& piece);
+    static core::Property* record(const GameObject& piece);
     // Every piece back to its rest position and scale from its Property, val = its number;
     // with `orders`, its sprite sorting order too.
     void restore_rest_layout(bool orders);

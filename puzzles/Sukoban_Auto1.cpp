@@ -39,9 +39,9 @@ void show_glow(GameObject& object, bool on) {
 // The rules' view of the built grid: each cell's own record.
 struct BuiltGrid {
     const std::vector<platform::Ref<GameObject>>& cells;
-    const scene::Property* at(int k) const {
+    const core::Property* at(int k) const {
         if (k < 1 || k > int(cells.size()) || !cells[k - 1]) return nullptr;
-        return cells[k - 1]->get<scene::Property>();
+        return cells[k - 1]->get<core::Property>();
     }
     bool exists(int k) const { return at(k) != nullptr; }
     int row(int k) const { return at(k)->row; }
@@ -78,9 +78,9 @@ GameObject* Sukoban_Auto1::box(int n) const {
     return n >= 1 && n <= int(boxes_.size()) ? boxes_[n - 1].get() : nullptr;
 }
 
-scene::Property* Sukoban_Auto1::cell_record(int k) const {
+core::Property* Sukoban_Auto1::cell_record(int k) const {
     GameObject* c = cell(k);
-    return c ? c->get<scene::Property>() : nullptr;
+    return c ? c->get<core::Property>() : nullptr;
 }
 
 GameObject* Sukoban_Auto1::button(int number) const {
@@ -130,16 +130,16 @@ void Sukoban_Auto1::prepare() {
         made.set_active(true);
         return made;
     };
-    auto record_of = [](GameObject& object) -> scene::Property& {
-        scene::Property* rec = object.get<scene::Property>();
-        return rec ? *rec : object.add<scene::Property>();
+    auto record_of = [](GameObject& object) -> core::Property& {
+        core::Property* rec = object.get<core::Property>();
+        return rec ? *rec : object.add<core::Property>();
     };
 
     box_cnt = 0;
     walk_level([&](int k, int row, int col, int code) {
         const Vec3 at = cell_position(row, col);
         GameObject& c = copy(cell_template, "b" + std::to_string(k), at);
-        scene::Property& rec = record_of(c);
+        core::Property& rec = record_of(c);
         rec.val = k;
         rec.row = row;
         rec.col = col;
@@ -152,7 +152,7 @@ void Sukoban_Auto1::prepare() {
         }
         if (code == 1) {
             GameObject& wall = copy(wall_template, "block" + std::to_string(walls_.size() + 1), at);
-            scene::Property& wall_rec = record_of(wall);
+            core::Property& wall_rec = record_of(wall);
             wall_rec.pro = 1;
             wall_rec.id = "block";
             walls_.emplace_back(&wall);
@@ -171,7 +171,7 @@ void Sukoban_Auto1::prepare() {
         rec.pro = code == 5 || code == 3 ? 0 : code;
         if (k <= button_count) {
             if (GameObject* btn = button(k)) {
-                scene::Property& btn_rec = record_of(*btn);
+                core::Property& btn_rec = record_of(*btn);
                 btn_rec.val = k;
                 btn_rec.id = "button";
                 if (!btn->get<platform::BoxCollider>()) {
@@ -191,12 +191,12 @@ void Sukoban_Auto1::prepare() {
 }
 
 void Sukoban_Auto1::place_box(GameObject& box_object, int n, int k, bool on_target, const std::string& box_id) {
-    scene::Property* rec = box_object.get<scene::Property>();
+    core::Property* rec = box_object.get<core::Property>();
     rec->val = n;
     rec->pos = k;
     rec->id = box_id;
     show_glow(box_object, on_target);
-    if (scene::Property* c = cell_record(k)) {
+    if (core::Property* c = cell_record(k)) {
         box_object.local_position = cell(k)->local_position;
         c->have_box = n;
     }
@@ -239,8 +239,8 @@ void Sukoban_Auto1::btn_clk() {
         skip_fun();
         return;
     }
-    const scene::Property* btn = target->get<scene::Property>();
-    scene::Property* walker = man_mc ? man_mc->get<scene::Property>() : nullptr;
+    const core::Property* btn = target->get<core::Property>();
+    core::Property* walker = man_mc ? man_mc->get<core::Property>() : nullptr;
     if (!built_ || !btn || !walker || btn->val < 1 || btn->val > button_count) {
         platform::log::error(game_object().path() + ": " + target->name() + " is no arrow of a built grid");
         return;
@@ -270,8 +270,8 @@ void Sukoban_Auto1::btn_clk() {
             return;
         case PressOutcome::push: {
             const int beyond = p + 2 * d;
-            scene::Property& from = *cell_record(q);
-            scene::Property& to = *cell_record(beyond);
+            core::Property& from = *cell_record(q);
+            core::Property& to = *cell_record(beyond);
             GameObject* pushed = box(from.have_box);
             if (!pushed) {
                 platform::log::error(game_object().path() + ": cell b" + std::to_string(q) + " holds no built box");
@@ -280,7 +280,7 @@ void Sukoban_Auto1::btn_clk() {
             }
             cell_record(p)->pro = 0;
             walker->pos = q;
-            scene::Property& box_rec = *pushed->get<scene::Property>();
+            core::Property& box_rec = *pushed->get<core::Property>();
             box_rec.pos = to.val;
             to.have_box = from.have_box;
             from.have_box = 0;
@@ -306,7 +306,7 @@ bool Sukoban_Auto1::commit_and_test() {
     int placed = 0;
     for (int n = 1; n <= box_cnt; ++n) {
         GameObject* b = box(n);
-        const scene::Property* rec = b ? b->get<scene::Property>() : nullptr;
+        const core::Property* rec = b ? b->get<core::Property>() : nullptr;
         if (!rec) continue;
         const bool on_target = rec->id == "fit";
         show_glow(*b, on_target);
@@ -321,7 +321,7 @@ void Sukoban_Auto1::reset_puzzle() {
     box_cnt = 0;
     size_t wall = 0, target = 0;
     walk_level([&](int k, int row, int col, int code) {
-        scene::Property& rec = *cell_record(k);
+        core::Property& rec = *cell_record(k);
         const Vec3 at = cell_position(row, col);
         rec.val = k;
         rec.row = row;
@@ -336,7 +336,7 @@ void Sukoban_Auto1::reset_puzzle() {
         if (code == 1) {
             if (GameObject* b = wall < walls_.size() ? walls_[wall].get() : nullptr) {
                 b->local_position = at;
-                scene::Property* wall_rec = b->get<scene::Property>();
+                core::Property* wall_rec = b->get<core::Property>();
                 wall_rec->pro = 1;
                 wall_rec->id = "block";
             }
@@ -347,7 +347,7 @@ void Sukoban_Auto1::reset_puzzle() {
             if (GameObject* b = box(n)) place_box(*b, n, k, code == 6, code == 6 ? "fit" : "none");
         }
         if (code == 3) {
-            man_mc->get<scene::Property>()->pos = k;
+            man_mc->get<core::Property>()->pos = k;
             man_mc->local_position = at;
         } else {
             // A box back on its target reads as an ordinary box from here on.

@@ -105,7 +105,7 @@ private:
     template <class Visit>
     void walk_level(Visit visit) const;
     void place_box(GameObject& box_object, int n, int k, bool on_target, const std::string& box_id);
-    scene::Property* cell_record(int k) const;
+    core::Property* cell_record(int k) const;
     GameObject* button(int number) const;
     void flash(GameObject& button_object);
 

@@ -14,7 +14,7 @@ namespace puzzles {
 
 using core::Global;
 using platform::GameObject;
-using scene::Property;
+using core::Property;
 
 namespace {
 

@@ -12,7 +12,7 @@
 namespace puzzles {
 
 using platform::GameObject;
-using scene::Property;
+using core::Property;
 
 namespace {
 

@@ -87,12 +87,12 @@ protected:
 
 private:
     void start_rotation(const platform::GameObject& button);
-    void press_in_hole_mode(platform::GameObject& target, scene::Property& rec);
-    void press_in_free_mode(platform::GameObject& target, scene::Property& rec);
-    void select(platform::GameObject& piece, const scene::Property& rec);
+    void press_in_hole_mode(platform::GameObject& target, core::Property& rec);
+    void press_in_free_mode(platform::GameObject& target, core::Property& rec);
+    void select(platform::GameObject& piece, const core::Property& rec);
     // Second piece chosen: the pulse ends, then the swap when the cells are neighbours.
-    void swap_or_refuse(platform::GameObject& second, const scene::Property& second_rec);
-    std::vector<scene::Property*> piece_records() const;
+    void swap_or_refuse(platform::GameObject& second, const core::Property& second_rec);
+    std::vector<core::Property*> piece_records() const;
 
     int row_ = 1;  // the row of the rotation under way
 };

@@ -128,10 +128,10 @@ void Swap_Puzzle2::click_fun() {
 void Swap_Puzzle2::on_target_pressed(GameObject& target) {
     if (target.name() == view_name) {
         if (GameObject* selected = shared.mclip1.get())
-            if (const scene::Property* rec = record(*selected)) neighbour_preview(jumps_from(main_arr, rec->val));
+            if (const core::Property* rec = record(*selected)) neighbour_preview(jumps_from(main_arr, rec->val));
         return;
     }
-    const scene::Property* rec = record(target);
+    const core::Property* rec = record(target);
     if (!rec) return;
     glow_remove();
     if (shows_piece(target))
@@ -159,7 +159,7 @@ void Swap_Puzzle2::select(GameObject& piece, int cell) {
 }
 
 void Swap_Puzzle2::jump_into(GameObject& empty_cell, int cell) {
-    const scene::Property* from = record(*shared.mclip1);
+    const core::Property* from = record(*shared.mclip1);
     shared.mclip2 = &empty_cell;
     end_pulse();
     const int over = from ? jumped_cell(from->val, cell, [this](int c) { return filled(c); }) : 0;

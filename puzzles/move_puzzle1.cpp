@@ -65,7 +65,7 @@ void move_puzzle1::describe(platform::TypeBuilder<move_puzzle1>& t) {
 void move_puzzle1::prepare() {
     prepare_pieces(false);
     for (size_t i = 0; i < pieces_.size(); ++i) {
-        scene::Property* rec = pieces_[i]->get<scene::Property>();
+        core::Property* rec = pieces_[i]->get<core::Property>();
         rec->id = piece_tag;
         rec->pro = int(i) + 1;
     }
@@ -75,18 +75,18 @@ void move_puzzle1::prepare() {
             platform::log::error(game_object().path() + ": no button btn" + std::to_string(i));
             continue;
         }
-        auto* rec = button->get<scene::Property>();
-        if (!rec) rec = &button->add<scene::Property>();
+        auto* rec = button->get<core::Property>();
+        if (!rec) rec = &button->add<core::Property>();
         if (!button->get<platform::BoxCollider>()) button->add<platform::BoxCollider>();
         rec->val = i;
         rec->pro = 1;
     }
 }
 
-std::vector<scene::Property*> move_puzzle1::piece_records(std::vector<GameObject*>* objects) const {
-    std::vector<scene::Property*> out;
+std::vector<core::Property*> move_puzzle1::piece_records(std::vector<GameObject*>* objects) const {
+    std::vector<core::Property*> out;
     for (const auto& p : pieces_) {
-        scene::Property* rec = p ? record(*p) : nullptr;
+        core::Property* rec = p ? record(*p) : nullptr;
         if (!rec) continue;
         out.push_back(rec);
         if (objects) objects->push_back(p.get());
@@ -108,7 +108,7 @@ void move_puzzle1::on_clk() {
         skip_fun();
         return;
     }
-    const auto* rec = target->get<scene::Property>();
+    const auto* rec = target->get<core::Property>();
     if (rec && rec->id == piece_tag) return;
     const std::string& name = target->name();
     if (name.find(button_word) == std::string::npos) return;
@@ -128,9 +128,9 @@ void move_puzzle1::press_button(GameObject& button, int row) {
     move = false;
     play("clk_snd");
     st = row;
-    for (scene::Property* rec : piece_records()) rec->pro = unmoved;
+    for (core::Property* rec : piece_records()) rec->pro = unmoved;
     if (platform::World* w = world()) {
-        const auto* rec = button.get<scene::Property>();
+        const auto* rec = button.get<core::Property>();
         const platform::Vec3 rest = rec ? rec->scale : button.local_scale;
         platform::TweenEngine& tw = w->tweens();
         scale_Sequence = tw.sequence();
@@ -142,10 +142,10 @@ void move_puzzle1::press_button(GameObject& button, int row) {
 
 // ---- the rotation ----------------------------------------------------------------------------
 
-std::optional<size_t> move_puzzle1::step(const Row& row, int& count1, std::span<scene::Property* const> pieces) {
+std::optional<size_t> move_puzzle1::step(const Row& row, int& count1, std::span<core::Property* const> pieces) {
     if (count1 < 1 || count1 >= int(row.size()) - 1) return std::nullopt;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        scene::Property& rec = *pieces[i];
+        core::Property& rec = *pieces[i];
         if (rec.val != row[count1] || rec.pro != unmoved) continue;
         ++count1;
         rec.val = row[count1];
@@ -163,12 +163,12 @@ void move_puzzle1::move_fun() {
     }
     temp_arr = main_arr[st];
     std::vector<GameObject*> objects;
-    const std::vector<scene::Property*> records = piece_records(&objects);
+    const std::vector<core::Property*> records = piece_records(&objects);
     platform::World* w = world();
     while (const std::optional<size_t> moved_piece = step(temp_arr, count1, records)) {
         const int cell = temp_arr[count1];
         GameObject* cell_piece = piece(cell);  // piece "b" + c rests on cell c
-        const scene::Property* cell_rec = cell_piece ? record(*cell_piece) : nullptr;
+        const core::Property* cell_rec = cell_piece ? record(*cell_piece) : nullptr;
         if (!cell_rec) {
             platform::log::error(game_object().path() + ": no cell " + std::to_string(cell) + " to slide onto");
             continue;
@@ -185,7 +185,7 @@ void move_puzzle1::move_fun() {
 
 // ---- check and reset -------------------------------------------------------------------------
 
-int move_puzzle1::right_pieces(std::span<scene::Property* const> pieces) {
+int move_puzzle1::right_pieces(std::span<core::Property* const> pieces) {
     int right = 0;
     for (size_t i = 0; i < pieces.size() && i < ans_arr.size(); ++i)
         if (pieces[i]->val == ans_arr[i]) ++right;
@@ -193,9 +193,9 @@ int move_puzzle1::right_pieces(std::span<scene::Property* const> pieces) {
 }
 
 bool move_puzzle1::commit_and_test() {
-    const std::vector<scene::Property*> records = piece_records();
+    const std::vector<core::Property*> records = piece_records();
     std::string cells;
-    for (const scene::Property* rec : records) cells += (cells.empty() ? "" : ",") + std::to_string(rec->val);
+    for (const core::Property* rec : records) cells += (cells.empty() ? "" : ",") + std::to_string(rec->val);
     const int right = right_pieces(records);
     platform::log::trace(game_object().path() + ": cells " + cells + ", right " + std::to_string(right));
     return right >= total_objects;
@@ -209,7 +209,7 @@ void move_puzzle1::check_fun() {
 
 void move_puzzle1::reset_puzzle() {
     PuzzleFrame::reset_puzzle();
-    for (scene::Property* rec : piece_records()) rec->pro = unmoved;
+    for (core::Property* rec : piece_records()) rec->pro = unmoved;
 }
 
 }  // namespace puzzles

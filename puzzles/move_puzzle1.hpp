@@ -55,9 +55,9 @@ public:
     // standing on cell row[count1] and not yet moved in this rotation takes cell
     // row[count1 + 1] and is marked moved; count1 advances. Returns that piece's index, or
     // nothing when the row is done or no unmoved piece stands on the cell.
-    static std::optional<size_t> step(const Row& row, int& count1, std::span<scene::Property* const> pieces);
+    static std::optional<size_t> step(const Row& row, int& count1, std::span<core::Property* const> pieces);
     // How many pieces stand on their target cell (piece i on ans_arr[i]).
-    static int right_pieces(std::span<scene::Property* const> pieces);
+    static int right_pieces(std::span<core::Property* const> pieces);
 
     static void describe(platform::TypeBuilder<move_puzzle1>& t);
 
@@ -70,7 +70,7 @@ protected:
 private:
     static FrameRules frame_rules();
     // The pieces' records in piece order (and their objects, when asked).
-    std::vector<scene::Property*> piece_records(std::vector<platform::GameObject*>* objects = nullptr) const;
+    std::vector<core::Property*> piece_records(std::vector<platform::GameObject*>* objects = nullptr) const;
     void press_button(platform::GameObject& button, int row);
 };
 

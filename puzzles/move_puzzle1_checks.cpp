@@ -35,7 +35,7 @@ void check_puzzle(GameObject& puzzle, const core::Global* global, platform::Vali
     for (int i = 1; i <= move_puzzle1::total_buttons; ++i)
         report.require(puzzle, "btn" + std::to_string(i), needed_by);
     for (const auto& child : puzzle.children())
-        if (child->name().find("btn") != std::string::npos && child->get<scene::Property>() &&
+        if (child->name().find("btn") != std::string::npos && child->get<core::Property>() &&
             !is_prepared_button(child->name()))
             report.error(child->path(), {},
                          "only btn1..btn" + std::to_string(move_puzzle1::total_buttons) +

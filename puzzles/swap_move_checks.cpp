@@ -6,7 +6,7 @@
 #include "runtime/collider.hpp"
 #include "runtime/tree_search.hpp"
 #include "puzzles/Swap_Move.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 
 namespace puzzles {
 
@@ -24,7 +24,7 @@ void check_puzzle(GameObject& puzzle, const Swap_Move& script, platform::Validat
             report.error(puzzle.path(), {}, "missing piece b" + std::to_string(i) + " (needed by Swap_Move)");
             continue;
         }
-        if (const auto* rec = piece->get<scene::Property>(); rec && rec->id == "empty") any_hole = true;
+        if (const auto* rec = piece->get<core::Property>(); rec && rec->id == "empty") any_hole = true;
     }
     for (int i = 1; i <= script.total_buttons; ++i)
         if (!puzzle.find_child("btn" + std::to_string(i)))

@@ -3,7 +3,7 @@
 // particle effects that the game manager and the drop targets move and play.
 #include <vector>
 
-#include "core/SharedEffects.hpp"
+#include "core/SharedVisuals.hpp"
 #include "runtime/app_services.hpp"
 #include "runtime/enum_field.hpp"
 #include "runtime/particle_emitter.hpp"
@@ -18,7 +18,7 @@ struct EnumNames<CursorMode> {
 
 namespace scene {
 
-class Custom_Script : public platform::ComponentOf<Custom_Script>, public core::SharedEffects {
+class Custom_Script : public platform::ComponentOf<Custom_Script>, public core::SharedVisuals {
 public:
     // 0: the normal cursor; 1: the zoom cursor shown over a zoom hotspot.
     std::vector<platform::ImagePath> cursor_arr;
@@ -29,7 +29,8 @@ public:
     platform::Ref<platform::ParticleEmitter> obj_col_eff;  // where an object is collected
 
     // Shows cursor picture `index` of cursor_arr with the scene's hot spot and mode.
-    void set_cursor(int index);
+    void set_cursor(int index) override;
+    std::size_t cursor_count() const override { return cursor_arr.size(); }
 
     platform::ParticleEmitter* open_effect() const override { return open_eff.get(); }
     platform::ParticleEmitter* collect_effect() const override { return obj_col_eff.get(); }

@@ -16,7 +16,6 @@
 #include "scene/Hint_Guide.hpp"
 #include "scene/Inventory_Script.hpp"
 #include "scene/ItemSelection.hpp"
-#include "scene/Property.hpp"
 #include "scene/SimpleRectangle.hpp"
 #include "scene/Zoom_Touch.hpp"
 #include "scene/interaction_checks.hpp"
@@ -26,7 +25,6 @@
 namespace scene {
 
 void register_types(platform::Registry& r) {
-    r.add<Property>("Property");
     r.add<Custom_Script>("Custom_Script");
     r.add<SimpleRectangle>("SimpleRectangle");
     r.add<Auto_Align>("Auto_Align");

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/ad_sheet.hpp"
+#include "core/ad_sheet.hpp"
 #include "core/Global.hpp"
 #include "core/state_json.hpp"
 #include "runtime/log.hpp"
@@ -373,7 +373,7 @@ TEST(AdSheetEffects, TheMoreGamesListsReachTheTiles) {
 // ---- the cell reader on its own ----------------------------------------------------------------
 
 TEST(AdSheetCells, ReadTheFirstMemberAsTextWhateverTheShape) {
-    const std::optional<ads::AdSheet> sheet = ads::AdSheet::parse(R"({"sheets": [{"data": [{"rowData": [
+    const std::optional<core::AdSheet> sheet = core::AdSheet::parse(R"({"sheets": [{"data": [{"rowData": [
         {"values": [{"userEnteredValue": {"numberValue": 4}}, {"userEnteredValue": {"numberValue": 4.0}},
                     {"userEnteredValue": {"numberValue": 2.5}}, {"userEnteredValue": {"boolValue": true}}]},
         {"values": [{"userEnteredValue": {"formulaValue": "=A1", "stringValue": "x"}}, {"userEnteredValue": {}},
@@ -394,10 +394,10 @@ TEST(AdSheetCells, ReadTheFirstMemberAsTextWhateverTheShape) {
 }
 
 TEST(AdSheetCells, RefuseWhatIsNotJsonOrNestsTooDeep) {
-    EXPECT_FALSE(ads::AdSheet::parse(""));
-    EXPECT_FALSE(ads::AdSheet::parse("{\"sheets\": ["));
-    EXPECT_FALSE(ads::AdSheet::parse(std::string(100000, '[') + std::string(100000, ']')));
-    const std::optional<ads::AdSheet> odd = ads::AdSheet::parse("[1, 2]");
+    EXPECT_FALSE(core::AdSheet::parse(""));
+    EXPECT_FALSE(core::AdSheet::parse("{\"sheets\": ["));
+    EXPECT_FALSE(core::AdSheet::parse(std::string(100000, '[') + std::string(100000, ']')));
+    const std::optional<core::AdSheet> odd = core::AdSheet::parse("[1, 2]");
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->cell(0, 0), std::nullopt);
 }

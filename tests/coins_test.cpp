@@ -18,7 +18,7 @@
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"
 #include "runtime/ui_image.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 #include "support/case_name.hpp"
 #include "support/coins_fixture.hpp"
 #include "support/escape_process.hpp"
@@ -72,7 +72,7 @@ struct CoinsGame {
     }
     Global& global() { return run.global(); }
     int saved_coins() { return testing_support::read_save(save)->Coins; }
-    scene::Property& offer() { return *run.at("Left_Menu/Purchase").get<scene::Property>(); }
+    core::Property& offer() { return *run.at("Left_Menu/Purchase").get<core::Property>(); }
     float offer_icon_alpha() { return run.at("Left_Menu/Purchase/i_con").get<platform::UiImage>()->color.a; }
     // The values of the host messages called `name`, in order.
     std::vector<std::string> messages(const std::string& name) const {

@@ -318,7 +318,7 @@ TEST(InventoryRemoval, WithoutAnInventoryBox) {
     EXPECT_EQ(game.saved_inventory(), (std::vector<int>(5, f)));
 }
 
-TEST_F(ConditionsTest, SharedEffectsPlayWhereTheyAreAsked) {
+TEST_F(ConditionsTest, SharedVisualsPlayWhereTheyAreAsked) {
     platform::GameObject& spot = game.run.at("/Bg1").add_child("door3");
     game.run.at("/Bg1").local_position = {-3, 2, 0};
     spot.local_position = {1.5f, -0.5f, 0};
@@ -342,7 +342,7 @@ TEST_F(ConditionsTest, SharedEffectsPlayWhereTheyAreAsked) {
     }
 }
 
-TEST(SharedEffects, FaultsAreLogged) {
+TEST(SharedVisuals, FaultsAreLogged) {
     TempDir dir;
     ConditionsGame game(dir, ConditionsParts{.effects = false});
     Capture cap;

@@ -16,7 +16,7 @@
 #include "runtime/sprite.hpp"
 #include "puzzles/Swap_Puzzle2.hpp"
 #include "puzzles/Swap_Puzzle2_checks.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 #include "support/case_name.hpp"
 #include "support/game_fixture.hpp"
 #include "support/jump_fixture.hpp"
@@ -117,7 +117,7 @@ TEST_P(JumpMove, RemovesTheJumpedPieceOrRefuses) {
     game.run.wait(Swap_Puzzle2::swap_seconds);
     EXPECT_EQ(jumper.local_position, jump_cell_position(c.to)) << "the jump takes 0.2 s";
     EXPECT_EQ(hole.local_position, jump_cell_position(c.from));
-    EXPECT_EQ(jumper.get<scene::Property>()->val, c.from) << "committed only by the check";
+    EXPECT_EQ(jumper.get<core::Property>()->val, c.from) << "committed only by the check";
 
     game.run.wait(Swap_Puzzle2::swap_check_delay - Swap_Puzzle2::swap_seconds - 3 * frame);
     EXPECT_FALSE(Swap_Puzzle2::shared.move) << "the check comes 0.3 s after the press";
@@ -336,13 +336,13 @@ TEST_P(JumpReset, ClosingRestoresTheStartCoveringKeepsTheBoard) {
 
     if (!c.close) {
         EXPECT_EQ(game.pieces_left(), 15);
-        EXPECT_EQ(game.piece(9).get<scene::Property>()->val, 11);
+        EXPECT_EQ(game.piece(9).get<core::Property>()->val, 11);
         EXPECT_TRUE(Swap_Puzzle2::shared.mclip1);
         return;
     }
     for (int i = 1; i <= cells; ++i) {
         GameObject& p = game.piece(i);
-        EXPECT_EQ(p.get<scene::Property>()->val, i);
+        EXPECT_EQ(p.get<core::Property>()->val, i);
         EXPECT_EQ(p.local_position, jump_cell_position(i)) << "b" << i;
         EXPECT_EQ(p.local_scale, (platform::Vec3{1, 1, 1})) << "b" << i;
         EXPECT_EQ(game.order(p), rest_order) << "b" << i;
@@ -355,7 +355,7 @@ TEST_P(JumpReset, ClosingRestoresTheStartCoveringKeepsTheBoard) {
     open_puzzle(game.run);
     game.jump(9, 11);
     game.run.wait(0.3);
-    EXPECT_EQ(game.piece(9).get<scene::Property>()->val, 11) << "the restored board plays again";
+    EXPECT_EQ(game.piece(9).get<core::Property>()->val, 11) << "the restored board plays again";
 }
 
 const ResetCase reset_cases[] = {{"closed with the close button", true}, {"covered by an inner view", false}};

@@ -8,7 +8,7 @@
 #include "core/Global.hpp"
 #include "core/scene_checks.hpp"
 #include "scene/Custom_Script.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 #include "support/case_name.hpp"
 #include "support/menu_fixture.hpp"
 
@@ -53,7 +53,7 @@ const FaultCase fault_cases[] = {
          r.find("/Left_Menu")->add_child("Area_Show");
      },
      ": /Left_Menu/Area_Show: missing component Property (needed by Global (side menu))"},
-    {"negative price", [](GameObject& r) { r.find("/Left_Menu/Book")->get<scene::Property>()->val = -5; },
+    {"negative price", [](GameObject& r) { r.find("/Left_Menu/Book")->get<core::Property>()->val = -5; },
      ": /Left_Menu/Book: Property.val: an unlock price cannot be negative"},
     {"cursors not wired", [](GameObject& r) { r.get<core::Global>()->Custom_Script.reset(); },
      ": /: Global.Custom_Script: needs a Custom_Script (the title's cursor)"},

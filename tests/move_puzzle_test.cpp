@@ -95,7 +95,7 @@ TEST(SlidePress, PreparesPiecesAndButtonsWhenTheViewFirstOpens) {
     SlideGame game;
     game.open();
     for (int i = 1; i <= move_puzzle1::total_objects; ++i) {
-        const scene::Property& rec = record_at(game.run, game.piece_path(i));
+        const core::Property& rec = record_at(game.run, game.piece_path(i));
         EXPECT_EQ(rec.id, "b_num");
         EXPECT_EQ(rec.val, i);
         EXPECT_EQ(rec.pro, i);
@@ -172,7 +172,7 @@ TEST_P(SlideRefused, DoesNothing) {
         GameObject& plate = view.add_child("plate");  // a record that is neither piece nor button
         plate.local_position = {0, -100, 0};
         plate.add<platform::BoxCollider>().size = {100, 100};
-        plate.add<scene::Property>();
+        plate.add<core::Property>();
     });
     game.open();
     Global::mouse_enabled = c.mouse_enabled;
@@ -412,7 +412,7 @@ const SceneCase scene_cases[] = {
     {"complete", [](GameObject&) {}, ""},
     {"a piece missing", [](GameObject& v) { v.find_child("b4")->set_name("piece4"); }, "b4"},
     {"a button missing", [](GameObject& v) { v.find_child("btn2")->set_name("knob2"); }, "btn2"},
-    {"a third button", [](GameObject& v) { v.add_child("btn3").add<scene::Property>(); }, "btn3"},
+    {"a third button", [](GameObject& v) { v.add_child("btn3").add<core::Property>(); }, "btn3"},
     {"not on a zoom view", [](GameObject& v) { v.set_name("slide_view"); }, "zoom view"},
 };
 
@@ -440,8 +440,8 @@ TEST(SlideSolution, ThePartsSequenceSolvesOnlyAtItsEnd) {
 // The rest arrangement has no piece on its target, and the buttons' rows are closed cycles over
 // the seven cells only.
 TEST(SlideSolution, RestMatchesNoTargetAndButtonsTurnOnlyPieces) {
-    std::vector<scene::Property> records(move_puzzle1::total_objects);
-    std::vector<scene::Property*> pointers;
+    std::vector<core::Property> records(move_puzzle1::total_objects);
+    std::vector<core::Property*> pointers;
     for (size_t i = 0; i < records.size(); ++i) {
         records[i].val = int(i) + 1;
         pointers.push_back(&records[i]);

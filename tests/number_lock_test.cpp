@@ -60,7 +60,7 @@ std::shared_ptr<GameObject> lock_scene(const LockSpec& setup) {
         const float x = -600 + 100 * float((i - 1) % 12), y = i > 12 ? -150.0f : 0.0f;
         GameObject& b = add_piece(*view, i, {x, y, 0});
         b.local_euler.z = setup.rest_angle;
-        b.get<scene::Property>()->pos = setup.pos;
+        b.get<core::Property>()->pos = setup.pos;
         for (int f = 0; f < setup.faces; ++f) b.add_child("face" + std::to_string(f)).set_active(f == 0);
         if (setup.order_click) {
             b.add_child("top");

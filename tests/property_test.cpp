@@ -13,11 +13,11 @@
 #include "runtime/scene_loader.hpp"
 #include "runtime/sprite.hpp"
 #include "runtime/world.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 #include "scene/register_types.hpp"
 
 using namespace platform;
-using scene::Property;
+using core::Property;
 
 namespace {
 

@@ -44,7 +44,7 @@ protected:
             if (GameObject* first = mclip1.get()) {
                 std::vector<int> others;
                 for (int v = 1; v <= 4; ++v)
-                    if (v != first->get<scene::Property>()->val) others.push_back(v);
+                    if (v != first->get<core::Property>()->val) others.push_back(v);
                 neighbour_preview(others);
             }
             return;
@@ -63,7 +63,7 @@ protected:
     }
     bool commit_and_test() override {
         if (mclip1 && mclip2) commit_swap();
-        return piece(1)->get<scene::Property>()->val == 3;
+        return piece(1)->get<core::Property>()->val == 3;
     }
 };
 

@@ -26,7 +26,7 @@
 #include "puzzles/Swap_Move.hpp"
 #include "puzzles/Swap_Puzzle2.hpp"
 #include "puzzles/register_types.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 #include "scene/register_types.hpp"
 #include "support/escape_process.hpp"
 #include "support/game_fixture.hpp"
@@ -244,7 +244,7 @@ TEST(ShippedPuzzleData, RackAnswerIsReachable) {
     testing_support::SwapMoveRules rules;
     rules.hole_mode = puzzle_of<puzzles::Swap_Move>(*loaded.root, 19).empty_object;
     for (int i = 1; i <= 12; ++i)
-        if (const auto* rec = view.find_child("b" + std::to_string(i))->get<scene::Property>(); rec && rec->id == "empty")
+        if (const auto* rec = view.find_child("b" + std::to_string(i))->get<core::Property>(); rec && rec->id == "empty")
             rules.holes.insert(i);
     EXPECT_TRUE(testing_support::solve_swap_move(testing_support::swap_move_rest_layout(),
                                                  testing_support::swap_move_answer_layout(), rules));

@@ -13,7 +13,7 @@
 #include "runtime/log.hpp"
 #include "runtime/settings.hpp"
 #include "runtime/ui_image.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 #include "support/case_name.hpp"
 #include "support/game_fixture.hpp"
 #include "support/menu_fixture.hpp"
@@ -109,7 +109,7 @@ TEST_P(Unlock, PaysOnceOrRefusesWithoutSaving) {
     GameRun run(dir.path(), GameSetup{.platform = RunningPlatform::web, .package_build = c.package_build});
     enter(run);
     const std::string button = std::string("Left_Menu/") + c.button;
-    run.at(button).get<scene::Property>()->val = c.price;
+    run.at(button).get<core::Property>()->val = c.price;
     run.global().android_coin_update(c.coins);
     const bool book = std::string(c.button) == "Book";
     Global::zoom = book;  // the clue book belongs to an open zoom view
@@ -193,7 +193,7 @@ void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.what; }
 const std::vector<const char*> game_view{"Bg1", "Left_Menu", "inventory"};
 const std::vector<const char*> no_popup{"RV_Popup", "More_Games"};
 
-void set_purchase_ready(GameRun& run, int pro) { run.at("Left_Menu/Purchase").get<scene::Property>()->pro = pro; }
+void set_purchase_ready(GameRun& run, int pro) { run.at("Left_Menu/Purchase").get<core::Property>()->pro = pro; }
 
 const ActionCase action_cases[] = {
     {"book opens the clue book of the zoom view", RunningPlatform::android, false, "Book", {}, {}, {}, {}, {},

@@ -202,7 +202,7 @@ TEST(Sokoban, BuildsTheGridFromTheLevelTable) {
     EXPECT_EQ(sokoban_record(run, "block1").pro, 1);
 
     // Cell k at (col - 1, 1 - row); codes: box on target 6, box 2, wall 1, walker's start and targets 0.
-    scene::Property& c47 = sokoban_record(run, "b47");
+    core::Property& c47 = sokoban_record(run, "b47");
     EXPECT_EQ(c47.row, 5);
     EXPECT_EQ(c47.col, 7);
     EXPECT_EQ(run.at(std::string(sokoban_path) + "/b47").local_position, (platform::Vec3{6, -4, 0}));
@@ -215,7 +215,7 @@ TEST(Sokoban, BuildsTheGridFromTheLevelTable) {
     EXPECT_EQ(sokoban_record(run, "b26").id, "fit");
     EXPECT_EQ(sokoban_record(run, "b35").id, "none");
     for (int b = 1; b <= 4; ++b) {
-        scene::Property& rec = *run.at(button_path(b)).get<scene::Property>();
+        core::Property& rec = *run.at(button_path(b)).get<core::Property>();
         EXPECT_EQ(rec.val, b);
         EXPECT_EQ(rec.id, "button");
     }

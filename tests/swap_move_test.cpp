@@ -50,7 +50,7 @@ struct SwapMoveGame {
         GameObject& view = puzzle_view(*scene);
         for (int i = 1; i <= 12; ++i) {
             GameObject& piece = add_piece(view, i, cell_position(i), {.sort_order = rest_order(i)});
-            if (options.holes.count(i)) piece.get<scene::Property>()->id = "empty";
+            if (options.holes.count(i)) piece.get<core::Property>()->id = "empty";
         }
         GameObject& button = view.add_child("btn1");
         button.local_position = {300, -50, 0};
@@ -62,7 +62,7 @@ struct SwapMoveGame {
     }
 
     Swap_Move& puzzle() { return *run.at(puzzle_view_path).get<Swap_Move>(); }
-    scene::Property& piece(int number) { return record_at(run, piece_path(number)); }
+    core::Property& piece(int number) { return record_at(run, piece_path(number)); }
     GameObject& piece_object(int number) { return run.at(piece_path(number)); }
     int cell_of(int piece_number) { return piece(piece_number).val; }
     int piece_on(int cell) {

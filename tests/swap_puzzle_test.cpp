@@ -45,7 +45,7 @@ struct SwapGame {
     }
 
     Swap_All_in_One& puzzle() { return *run.at(puzzle_view_path).get<Swap_All_in_One>(); }
-    scene::Property& rec(int piece) { return record_at(run, piece_path(piece)); }
+    core::Property& rec(int piece) { return record_at(run, piece_path(piece)); }
     GameObject& piece(int number) { return run.at(piece_path(number)); }
     int order(int number) { return piece(number).get<platform::Sprite>()->sorting_order; }
     bool glow(int number) { return run.active(piece_path(number) + "/glow"); }

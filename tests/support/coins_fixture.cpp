@@ -3,7 +3,7 @@
 #include "runtime/animation.hpp"
 #include "runtime/registry.hpp"
 #include "runtime/ui_image.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 #include "scene/register_types.hpp"
 #include "support/game_fixture.hpp"
 
@@ -22,7 +22,7 @@ const bool registered = [] {
 std::shared_ptr<platform::GameObject> build_coins_scene(CoinsParts parts) {
     auto root = build_game_scene();
     platform::GameObject& purchase = *root->find("Left_Menu/Purchase");
-    if (parts.offer_record) purchase.add<scene::Property>().pro = 1;
+    if (parts.offer_record) purchase.add<core::Property>().pro = 1;
     if (parts.offer_icon) purchase.find("i_con")->add<platform::UiImage>();
     if (parts.counter_pulse) {
         auto& pulse = root->find("Left_Menu/Coins")->add<platform::Animation>();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "puzzles/Swap_Puzzle2.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 #include "support/puzzle_fixture.hpp"
 
 namespace testing_support {
@@ -42,7 +42,7 @@ GameObject* piece_on_cell(GameRun& run, int cell) {
     GameObject& view = run.at(puzzle_view_path);
     for (int i = 1; i <= puzzles::Swap_Puzzle2::total_objects; ++i) {
         GameObject* piece = view.find_child("b" + std::to_string(i));
-        const auto* rec = piece ? piece->get<scene::Property>() : nullptr;
+        const auto* rec = piece ? piece->get<core::Property>() : nullptr;
         if (rec && rec->val == cell) return piece;
     }
     return nullptr;

@@ -6,7 +6,7 @@
 #include "core/Title.hpp"
 #include "runtime/collider.hpp"
 #include "scene/Custom_Script.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 #include "scene/register_types.hpp"
 #include "support/coins_fixture.hpp"
 
@@ -33,9 +33,9 @@ const bool registered = [] {
     return true;
 }();
 
-scene::Property& property_of(platform::GameObject& button) {
-    if (auto* p = button.get<scene::Property>()) return *p;
-    return button.add<scene::Property>();
+core::Property& property_of(platform::GameObject& button) {
+    if (auto* p = button.get<core::Property>()) return *p;
+    return button.add<core::Property>();
 }
 
 }  // namespace

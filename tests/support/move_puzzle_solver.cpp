@@ -5,7 +5,7 @@
 #include <map>
 
 #include "puzzles/move_puzzle1.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 
 namespace testing_support {
 
@@ -23,11 +23,11 @@ struct Records {
     }
     SlideCells cells() const {
         SlideCells out;
-        for (const scene::Property& r : records) out.push_back(r.val);
+        for (const core::Property& r : records) out.push_back(r.val);
         return out;
     }
-    std::vector<scene::Property> records;
-    std::vector<scene::Property*> pointers;
+    std::vector<core::Property> records;
+    std::vector<core::Property*> pointers;
 };
 
 }  // namespace
@@ -40,7 +40,7 @@ SlideCells slide_rest() {
 
 SlideCells slide_press(const SlideCells& cells, int button) {
     Records pieces(cells);
-    for (scene::Property* r : pieces.pointers) r->pro = 1;  // what a button press does first
+    for (core::Property* r : pieces.pointers) r->pro = 1;  // what a button press does first
     int count1 = 1;
     while (move_puzzle1::step(move_puzzle1::main_arr.at(size_t(button)), count1, pieces.pointers)) {
     }

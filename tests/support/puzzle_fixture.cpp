@@ -54,7 +54,7 @@ GameObject& add_piece(GameObject& parent, int number, platform::Vec3 at, PieceSp
     piece.local_position = at;
     piece.add<platform::BoxCollider>().size = setup.side;
     piece.add<platform::Sprite>().sorting_order = setup.sort_order;
-    if (setup.record) piece.add<scene::Property>();
+    if (setup.record) piece.add<core::Property>();
     return piece;
 }
 
@@ -103,8 +103,8 @@ void close_book(GameRun& run) {
 
 std::string piece_path(int number) { return std::string(puzzle_view_path) + "/b" + std::to_string(number); }
 
-scene::Property& record_at(GameRun& run, std::string_view path) {
-    auto* rec = run.at(path).get<scene::Property>();
+core::Property& record_at(GameRun& run, std::string_view path) {
+    auto* rec = run.at(path).get<core::Property>();
     if (!rec) throw std::runtime_error("no Property at " + std::string(path));
     return *rec;
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "runtime/game_object.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 #include "support/game_fixture.hpp"
 #include "support/rooms_fixture.hpp"  // press_on, release_pointer, click_on
 #include "support/zoom_fixture.hpp"
@@ -53,7 +53,7 @@ void close_book(GameRun& run);
 // "zoom_container/zoom6/b" + n.
 std::string piece_path(int number);
 // The Property of the object at `path`.
-scene::Property& record_at(GameRun& run, std::string_view path);
+core::Property& record_at(GameRun& run, std::string_view path);
 // Press, then release, at the centre of the object's collider: two frames.
 void tap(GameRun& run, std::string_view path);
 // tap() on piece b<number> of the puzzle's view.

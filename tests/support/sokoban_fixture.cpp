@@ -108,8 +108,8 @@ Sukoban_Auto1& sokoban(GameRun& run) {
     return *p;
 }
 
-scene::Property& sokoban_record(GameRun& run, std::string_view name) {
-    auto* rec = run.at(std::string(sokoban_path) + "/" + std::string(name)).get<scene::Property>();
+core::Property& sokoban_record(GameRun& run, std::string_view name) {
+    auto* rec = run.at(std::string(sokoban_path) + "/" + std::string(name)).get<core::Property>();
     if (!rec) throw std::runtime_error("no Property on " + std::string(name));
     return *rec;
 }

@@ -45,7 +45,7 @@ void open_sokoban(GameRun& run);
 void close_sokoban(GameRun& run, bool covered = false);
 
 puzzles::Sukoban_Auto1& sokoban(GameRun& run);
-scene::Property& sokoban_record(GameRun& run, std::string_view child);  // "b34", "box2", "man_mc"
+core::Property& sokoban_record(GameRun& run, std::string_view child);  // "b34", "box2", "man_mc"
 int walker_cell(GameRun& run);
 std::vector<int> box_cells(GameRun& run);  // box 1 first
 bool glow_on(GameRun& run, int box);

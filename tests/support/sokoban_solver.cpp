@@ -56,7 +56,7 @@ SokobanBoard board_of(const Sukoban_Auto1& puzzle) {
     board.row_count = puzzle.row_count;
     for (int k = 1; k <= Sukoban_Auto1::cell_count; ++k) {
         const puzzles::PuzzleFrame::GameObject* c = puzzle.cell(k);
-        const auto* rec = c ? c->get<scene::Property>() : nullptr;
+        const auto* rec = c ? c->get<core::Property>() : nullptr;
         board.rows.push_back(rec ? rec->row : 0);
         board.cols.push_back(rec ? rec->col : 0);
     }

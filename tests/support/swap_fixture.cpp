@@ -3,7 +3,7 @@
 #include "core/Global.hpp"
 #include "runtime/sprite.hpp"
 #include "puzzles/Swap_All_in_One.hpp"
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 #include "support/puzzle_fixture.hpp"
 
 namespace testing_support {
@@ -44,7 +44,7 @@ std::shared_ptr<GameObject> build_swap_scene(const SwapBoard& board) {
     for (int i = 1; i <= board_cells; ++i) {
         GameObject& piece = add_piece(view, i, board_cell_position(i), {.sort_order = board_order(i)});
         piece.add_child("glow").set_active(false);
-        if (size_t(i) <= board.tags.size()) piece.get<scene::Property>()->id = board.tags[size_t(i - 1)];
+        if (size_t(i) <= board.tags.size()) piece.get<core::Property>()->id = board.tags[size_t(i - 1)];
     }
     add_view_button(*root);
     if (GameObject* trail = root->get<core::Global>()->Move_effect_template.get())

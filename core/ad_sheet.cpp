@@ -1,4 +1,4 @@
-#include "ads/ad_sheet.hpp"
+#include "core/ad_sheet.hpp"
 
 #include <array>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include "core/Global.hpp"
 #include "runtime/decimal_number.hpp"
 
-namespace ads {
+namespace core {
 
 namespace {
 
@@ -163,4 +163,4 @@ SheetOutcome apply_ad_sheet(const AdSheet& sheet, const SheetContext& context) {
     return out;
 }
 
-}  // namespace ads
+}  // namespace core

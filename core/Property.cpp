@@ -1,8 +1,8 @@
-#include "scene/Property.hpp"
+#include "core/Property.hpp"
 
 #include "runtime/sprite.hpp"
 
-namespace scene {
+namespace core {
 
 void Property::on_created() {
     const platform::GameObject& obj = game_object();
@@ -12,4 +12,4 @@ void Property::on_created() {
     if (const auto* sprite = obj.get<platform::Sprite>()) sort_order = sprite->sorting_order;
 }
 
-}  // namespace scene
+}  // namespace core

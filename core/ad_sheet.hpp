@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace ads {
+namespace core {
 
 class AdSheet {
 public:
@@ -46,4 +46,4 @@ struct SheetOutcome {
 // cadences, the switches, the more-games lists) in the sheet's order.
 SheetOutcome apply_ad_sheet(const AdSheet& sheet, const SheetContext& context);
 
-}  // namespace ads
+}  // namespace core

@@ -7,7 +7,7 @@
 
 #include "runtime/registry.hpp"
 
-namespace scene {
+namespace core {
 
 class Property : public platform::ComponentOf<Property> {
 public:
@@ -42,4 +42,4 @@ public:
     }
 };
 
-}  // namespace scene
+}  // namespace core
