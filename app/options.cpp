@@ -4,6 +4,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "app/script_commands.hpp"
+
 namespace app {
 
 namespace {
@@ -52,7 +54,10 @@ std::string usage() {
            "  --frames N            desktop: quit after N frames (smoke tests, measurements)\n"
            "  --new-game            start over: delete this game's save (and its backup) first\n"
            "  --strict              refuse a scene with any fault, also those the game plays on with\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "\n"
+           "headless script commands (--script FILE, one a line; # starts a comment):\n" +
+           script_commands_help();
 }
 
 bool parse_options(int argc, char** argv, int first, Options& o, std::string& error) {

@@ -106,120 +106,169 @@ bool ScriptRunner::run(const std::vector<std::string>& lines, const std::string&
     return true;
 }
 
-bool ScriptRunner::run_line(const std::string& raw) {
-    const auto w = split_words(raw);
-    if (translation_) return translate_line(w, raw);
-    if (w.empty()) return true;
-    const std::string& cmd = w[0];
-    auto args = [&](size_t lo, size_t hi) { return w.size() - 1 >= lo && w.size() - 1 <= hi; };
-    auto& in = world_.input();
+namespace {
+const ScriptRunner::Command* command_named(std::string_view name) {
+    for (const ScriptRunner::Command& c : ScriptRunner::commands())
+        if (c.name == name) return &c;
+    return nullptr;
+}
+}  // namespace
 
-    if (cmd == "wait") {
-        float s = 0;
-        if (!args(1, 1) || !parse_seconds(w[1], s)) return fail("wait takes SECONDS");
-        frames(s);
-    } else if (cmd == "settle") {
-        if (!args(0, 0)) return fail("settle takes nothing");
-        // Requests end by their own timeouts; the bound only guards against a stuck client.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (hooks_.requests_in_flight() && !stopped() && std::chrono::steady_clock::now() < limit) {
-            hooks_.wait_for_requests();
-            hooks_.step();
-        }
+// Only a line whose command is in the table gets this far.
+bool ScriptRunner::misuse(const std::string& name) {
+    const Command& c = *command_named(name);
+    return fail(name + " takes " + std::string(c.arguments.empty() ? "nothing" : c.arguments) + std::string(c.bounds));
+}
+
+bool ScriptRunner::run_line(const std::string& raw) {
+    const Words w = split_words(raw);
+    const Command* command = w.empty() ? nullptr : command_named(w[0]);
+    if (translation_)
+        return command && command->without_pointer ? (this->*command->without_pointer)(w, raw) : emit(raw);
+    if (w.empty()) return true;
+    if (!command) return fail("unknown command " + w[0]);
+    if (w.size() - 1 < command->min_args || w.size() - 1 > command->max_args) return misuse(w[0]);
+    return (this->*command->run)(w);
+}
+
+bool ScriptRunner::wait(const Words& w) {
+    float s = 0;
+    if (!parse_seconds(w[1], s)) return misuse(w[0]);
+    frames(s);
+    return true;
+}
+
+bool ScriptRunner::settle(const Words&) {
+    // Requests end by their own timeouts; the bound only guards against a stuck client.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (hooks_.requests_in_flight() && !stopped() && std::chrono::steady_clock::now() < limit) {
+        hooks_.wait_for_requests();
         hooks_.step();
-    } else if (cmd == "click" || cmd == "press" || cmd == "move") {
-        Vec2 p;
-        if (!args(1, 1)) return fail(cmd + " takes PATH");
-        if (!target_point(w[1], p)) return false;
-        in.pointer_moved(p);
-        if (cmd != "move") in.pointer_pressed(p);
-        hooks_.step();
-        if (cmd == "click") {
-            in.pointer_released(p);
-            hooks_.step();
-        }
-    } else if (cmd == "release") {
-        if (!args(0, 0)) return fail("release takes nothing");
-        in.pointer_released(in.pointer_position());
-        hooks_.step();
-    } else if (cmd == "flick") {
-        Vec2 a, b;
-        if (!args(2, 2)) return fail("flick takes PATH PATH");
-        if (!target_point(w[1], a) || !target_point(w[2], b)) return false;
-        // All before one step, as a fast hand on a touch screen gives them; the game takes them
-        // in the steps that follow (press, move, release).
-        in.pointer_pressed(a);
-        in.pointer_moved(b);
-        in.pointer_released(b);
-        for (int i = 0; i < 3; ++i) hooks_.step();
-    } else if (cmd == "drag") {
-        Vec2 a, b;
-        if (!args(2, 2)) return fail("drag takes PATH PATH");
-        if (!target_point(w[1], a) || !target_point(w[2], b)) return false;
-        in.pointer_moved(a);
-        in.pointer_pressed(a);
-        hooks_.step();
-        constexpr int steps = 12;
-        for (int i = 1; i <= steps; ++i) {
-            in.pointer_moved(a + (b - a) * (float(i) / steps));
-            hooks_.step();
-        }
-        in.pointer_released(b);
-        hooks_.step();
-    } else if (cmd == "pad") {
-        platform::PadButton b;
-        if (!args(1, 1)) return fail("pad takes NAME");
-        if (!platform::parse_pad_button(w[1].c_str(), b))
-            return fail("unknown pad button " + w[1] + " (A, B, Up, Down, Left, Right, LeftShoulder, RightShoulder)");
-        in.key_pressed(platform::pad_key(b));
-        hooks_.step();
-        in.key_released(platform::pad_key(b));
-        hooks_.step();
-    } else if (cmd == "stick") {
-        float x = 0, y = 0;
-        if (!args(2, 2) || !parse_tilt(w[1], x) || !parse_tilt(w[2], y)) return fail("stick takes X Y, each from -1 to 1");
-        stick_.moved({x, y}, in);
-        hooks_.step();
-    } else if (cmd == "key" || cmd == "hold") {
-        platform::Key k;
-        float s = 0;
-        if (cmd == "key" ? !args(1, 1) : !args(2, 2)) return fail(cmd == "key" ? "key takes NAME" : "hold takes NAME SECONDS");
-        if (!platform::parse_key(w[1].c_str(), k)) return fail("unknown key " + w[1] +
-                        " (Escape, Left, Right, Up, Down, Tab, Shift+Tab, Enter, Space, PageUp, PageDown)");
-        if (cmd == "hold" && !parse_seconds(w[2], s)) return fail("hold takes NAME SECONDS");
-        in.key_pressed(k);
-        hooks_.step();
-        frames(s - frame);
-        in.key_released(k);
-        hooks_.step();
-    } else if (cmd == "call") {
-        if (!args(2, 3)) return fail("call takes PATH METHOD [ARG]");
-        if (!call_by_name(world_, w[1], w[2], w.size() > 3 ? &w[3] : nullptr, error_)) return false;
-    } else if (cmd == "screenshot") {
-        if (!args(1, 1)) return fail("screenshot takes NAME");
-        if (w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
-            return fail("screenshot NAME is a plain file name");
-        if (!hooks_.screenshot(w[1])) return fail("screenshot " + w[1] + " could not be written");
-    } else if (cmd == "state") {
-        if (!args(0, 0)) return fail("state takes nothing");
-        out_ << hooks_.state() << "\n" << std::flush;
-    } else if (cmd == "focus") {
-        if (!args(0, 0)) return fail("focus takes nothing");
-        const platform::Focus& focus = world_.focus();
-        out_ << nlohmann::json{{"focus", focus.shown() ? nlohmann::json(focus.focused()->path()) : nlohmann::json()}}.dump()
-             << "\n" << std::flush;
-    } else if (cmd == "texts") {
-        if (!args(0, 0)) return fail("texts takes nothing");
-        out_ << nlohmann::json{{"texts", drawn_texts(world_)}}.dump() << "\n" << std::flush;
-    } else if (cmd == "expect") {
-        if (!args(2, 2) || (w[2] != "active" && w[2] != "inactive")) return fail("expect takes PATH active|inactive");
-        platform::GameObject* obj = world_.find(w[1]);
-        if (!obj) return fail("no object at " + w[1]);
-        const bool want = w[2] == "active";
-        if (obj->active_in_hierarchy() != want) return fail("expected " + w[1] + " to be " + w[2]);
-    } else {
-        return fail("unknown command " + cmd);
     }
+    hooks_.step();
+    return true;
+}
+
+bool ScriptRunner::pointer_at(const Words& w) {
+    auto& in = world_.input();
+    Vec2 p;
+    if (!target_point(w[1], p)) return false;
+    in.pointer_moved(p);
+    if (w[0] != "move") in.pointer_pressed(p);
+    hooks_.step();
+    if (w[0] == "click") {
+        in.pointer_released(p);
+        hooks_.step();
+    }
+    return true;
+}
+
+bool ScriptRunner::release(const Words&) {
+    auto& in = world_.input();
+    in.pointer_released(in.pointer_position());
+    hooks_.step();
+    return true;
+}
+
+bool ScriptRunner::flick(const Words& w) {
+    auto& in = world_.input();
+    Vec2 a, b;
+    if (!target_point(w[1], a) || !target_point(w[2], b)) return false;
+    // All before one step, as a fast hand on a touch screen gives them; the game takes them
+    // in the steps that follow (press, move, release).
+    in.pointer_pressed(a);
+    in.pointer_moved(b);
+    in.pointer_released(b);
+    for (int i = 0; i < 3; ++i) hooks_.step();
+    return true;
+}
+
+bool ScriptRunner::drag(const Words& w) {
+    auto& in = world_.input();
+    Vec2 a, b;
+    if (!target_point(w[1], a) || !target_point(w[2], b)) return false;
+    in.pointer_moved(a);
+    in.pointer_pressed(a);
+    hooks_.step();
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps; ++i) {
+        in.pointer_moved(a + (b - a) * (float(i) / steps));
+        hooks_.step();
+    }
+    in.pointer_released(b);
+    hooks_.step();
+    return true;
+}
+
+bool ScriptRunner::pad(const Words& w) {
+    auto& in = world_.input();
+    platform::PadButton b;
+    if (!platform::parse_pad_button(w[1].c_str(), b))
+        return fail("unknown pad button " + w[1] + " (A, B, Up, Down, Left, Right, LeftShoulder, RightShoulder)");
+    in.key_pressed(platform::pad_key(b));
+    hooks_.step();
+    in.key_released(platform::pad_key(b));
+    hooks_.step();
+    return true;
+}
+
+bool ScriptRunner::stick(const Words& w) {
+    float x = 0, y = 0;
+    if (!parse_tilt(w[1], x) || !parse_tilt(w[2], y)) return misuse(w[0]);
+    stick_.moved({x, y}, world_.input());
+    hooks_.step();
+    return true;
+}
+
+bool ScriptRunner::key(const Words& w) {
+    auto& in = world_.input();
+    platform::Key k;
+    float s = 0;
+    if (!platform::parse_key(w[1].c_str(), k))
+        return fail("unknown key " + w[1] + " (Escape, Left, Right, Up, Down, Tab, Shift+Tab, Enter, Space, PageUp, PageDown)");
+    if (w[0] == "hold" && !parse_seconds(w[2], s)) return misuse(w[0]);
+    in.key_pressed(k);
+    hooks_.step();
+    frames(s - frame);
+    in.key_released(k);
+    hooks_.step();
+    return true;
+}
+
+bool ScriptRunner::call(const Words& w) {
+    return call_by_name(world_, w[1], w[2], w.size() > 3 ? &w[3] : nullptr, error_);
+}
+
+bool ScriptRunner::screenshot(const Words& w) {
+    if (w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
+        return fail("screenshot NAME is a plain file name");
+    if (!hooks_.screenshot(w[1])) return fail("screenshot " + w[1] + " could not be written");
+    return true;
+}
+
+bool ScriptRunner::state(const Words&) {
+    out_ << hooks_.state() << "\n" << std::flush;
+    return true;
+}
+
+bool ScriptRunner::focus(const Words&) {
+    const platform::Focus& ring = world_.focus();
+    out_ << nlohmann::json{{"focus", ring.shown() ? nlohmann::json(ring.focused()->path()) : nlohmann::json()}}.dump()
+         << "\n" << std::flush;
+    return true;
+}
+
+bool ScriptRunner::texts(const Words&) {
+    out_ << nlohmann::json{{"texts", drawn_texts(world_)}}.dump() << "\n" << std::flush;
+    return true;
+}
+
+bool ScriptRunner::expect(const Words& w) {
+    if (w[2] != "active" && w[2] != "inactive") return misuse(w[0]);
+    platform::GameObject* obj = world_.find(w[1]);
+    if (!obj) return fail("no object at " + w[1]);
+    const bool want = w[2] == "active";
+    if (obj->active_in_hierarchy() != want) return fail("expected " + w[1] + " to be " + w[2]);
     return true;
 }
 
@@ -255,28 +304,31 @@ bool ScriptRunner::emit(const std::string& line) {
     return ok;
 }
 
-bool ScriptRunner::translate_line(const std::vector<std::string>& w, const std::string& raw) {
-    const bool pad = *translation_ == FocusInput::pad;
-    const std::string cmd = w.empty() ? "" : w[0];
-    if (cmd == "click" || cmd == "press") {
-        if (w.size() != 2) return fail(cmd + " takes PATH");
-        for (const PagingKey& k : paging_keys)
-            if (w[1] == k.arrow) return emit(pad ? k.pad : k.key);
-        return focus_press(w[1]);
-    }
-    if (cmd == "release") return true;  // the press above was a whole press
-    if (cmd == "drag") {
-        if (w.size() != 3) return fail("drag takes PATH PATH");
-        // Pressed in the strip the item is held; pressed on the target it is used there.
-        return focus_press(w[1]) && focus_press(w[2]);
-    }
-    if ((cmd == "key" || cmd == "hold") && pad) {
-        const char* button = w.size() == 2 && cmd == "key" ? pad_name_of_key(w[1]) : nullptr;
-        if (!button) return fail("no controller button for " + raw);
-        return emit(std::string("pad ") + button);
-    }
-    if (cmd == "move" || cmd == "flick") return fail(cmd + " has no form without a pointer");
-    return emit(raw);
+bool ScriptRunner::press_by_focus(const Words& w, const std::string&) {
+    if (w.size() != 2) return misuse(w[0]);
+    for (const PagingKey& k : paging_keys)
+        if (w[1] == k.arrow) return emit(*translation_ == FocusInput::pad ? k.pad : k.key);
+    return focus_press(w[1]);
+}
+
+// The press before it was a whole press.
+bool ScriptRunner::release_by_focus(const Words&, const std::string&) { return true; }
+
+bool ScriptRunner::drag_by_focus(const Words& w, const std::string&) {
+    if (w.size() != 3) return misuse(w[0]);
+    // Pressed in the strip the item is held; pressed on the target it is used there.
+    return focus_press(w[1]) && focus_press(w[2]);
+}
+
+bool ScriptRunner::key_by_focus(const Words& w, const std::string& raw) {
+    if (*translation_ != FocusInput::pad) return emit(raw);
+    const char* button = w.size() == 2 && w[0] == "key" ? pad_name_of_key(w[1]) : nullptr;
+    if (!button) return fail("no controller button for " + raw);
+    return emit(std::string("pad ") + button);
+}
+
+bool ScriptRunner::pointer_only(const Words& w, const std::string&) {
+    return fail(w[0] + " has no form without a pointer");
 }
 
 bool ScriptRunner::focus_press(const std::string& path) {

@@ -1,26 +1,8 @@
 #pragma once
 // Headless scripts: one command a line; a word starting with '#' starts a comment, except a
-// child position such as "Boxes/#0" or "#2" (a '#' followed by a digit).
-//
-//   wait SECONDS            advance the virtual clock frame by frame
-//   settle                  step until no web request is in flight (bounded by their timeouts)
-//   click PATH              press and release at the centre of the object's collider (or rect)
-//   press PATH | release | move PATH
-//   drag PATH PATH          press on the first, move in steps to the second, release
-//   flick PATH PATH         press on the first, move to the second and release there, all queued
-//                           before one step; three steps follow
-//   key NAME                Escape, Left, Right, Up, Down, Tab, Shift+Tab, Enter, Space, PageUp,
-//                           PageDown: down for one frame
-//   hold NAME SECONDS       held for that long
-//   pad NAME                a controller button (A, B, Up, Down, Left, Right, LeftShoulder,
-//                           RightShoulder): down for one frame
-//   stick X Y               the controller's left stick tilted to X, Y (-1 to 1, y down), one frame
-//   focus                   one JSON line: {"focus": PATH}, the object the focus ring is on
-//   call PATH METHOD [ARG]  a call by name, as the web page host makes it
-//   screenshot NAME         NAME.png of the current frame
-//   state                   one JSON line of the game's state
-//   texts                   one JSON line: {"texts": [...]}, the texts drawn this frame, in drawing order
-//   expect PATH active|inactive
+// child position such as "Boxes/#0" or "#2" (a '#' followed by a digit). The commands are the
+// table ScriptRunner::commands() (app/script_commands.cpp); app/script_commands.hpp prints it
+// for `escape --help` and the README's headless table.
 //
 // A failed expect or a command that names something that does not exist stops the run with
 // a message naming the line; the caller exits 1 then. So does the `stopped` hook (a closed
@@ -28,6 +10,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +35,21 @@ enum class FocusInput { keys, pad };
 class ScriptRunner {
 public:
     static constexpr float frame = 1.0f / 60.0f;
+    using Words = std::vector<std::string>;
+
+    // A script command: the line's first word, the words after it, what it does, and how it runs.
+    struct Command {
+        std::string_view name;
+        std::string_view arguments;  // as the help and the misuse message name them; empty: none
+        size_t min_args, max_args;
+        std::string_view help;       // for the README and --help; `code` in backquotes
+        bool (ScriptRunner::*run)(const Words& words);
+        // The line played without a pointer (see translate); null: the line runs as it stands.
+        bool (ScriptRunner::*without_pointer)(const Words& words, const std::string& raw) = nullptr;
+        // Added to the misuse message "NAME takes ARGUMENTS" when a value is out of bounds.
+        std::string_view bounds = {};
+    };
+    static std::span<const Command> commands();
 
     ScriptRunner(platform::World& world, ScriptHooks hooks, std::ostream& out);
 
@@ -70,10 +68,33 @@ public:
 
 private:
     bool fail(const std::string& message);
+    bool misuse(const std::string& name);
     bool stopped() const { return hooks_.stopped && hooks_.stopped(); }
     bool target_point(const std::string& path, platform::Vec2& screen_px);
-    bool translate_line(const std::vector<std::string>& words, const std::string& raw);
     bool focus_press(const std::string& path);
+
+    // The commands' rows in commands(); one function serves commands that differ by their name.
+    bool wait(const Words& w);
+    bool settle(const Words& w);
+    bool pointer_at(const Words& w);  // click, press, move
+    bool release(const Words& w);
+    bool flick(const Words& w);
+    bool drag(const Words& w);
+    bool pad(const Words& w);
+    bool stick(const Words& w);
+    bool key(const Words& w);  // key, hold
+    bool call(const Words& w);
+    bool screenshot(const Words& w);
+    bool state(const Words& w);
+    bool focus(const Words& w);
+    bool texts(const Words& w);
+    bool expect(const Words& w);
+    // Without a pointer.
+    bool press_by_focus(const Words& w, const std::string& raw);  // click, press
+    bool release_by_focus(const Words& w, const std::string& raw);
+    bool drag_by_focus(const Words& w, const std::string& raw);
+    bool key_by_focus(const Words& w, const std::string& raw);  // key, hold
+    bool pointer_only(const Words& w, const std::string& raw);  // move, flick
     bool emit(const std::string& line);
     void frames(float seconds);
 

@@ -164,7 +164,51 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"key Home", "unknown key Home (Escape, Left, Right, Up, Down, Tab, Shift+Tab, Enter, Space, PageUp, PageDown)"},
                       BadLine{"wait soon", "wait takes SECONDS"},
                       BadLine{"screenshot ../x", "screenshot NAME is a plain file name"},
-                      BadLine{"jump a", "unknown command jump"}));
+                      BadLine{"jump a", "unknown command jump"},
+                      BadLine{"click", "click takes PATH"},
+                      BadLine{"move a b", "move takes PATH"},
+                      BadLine{"drag a", "drag takes PATH PATH"},
+                      BadLine{"release a", "release takes nothing"},
+                      BadLine{"settle now", "settle takes nothing"},
+                      BadLine{"state now", "state takes nothing"},
+                      BadLine{"hold Left", "hold takes NAME SECONDS"},
+                      BadLine{"hold Left soon", "hold takes NAME SECONDS"},
+                      BadLine{"stick 0 2", "stick takes X Y, each from -1 to 1"},
+                      BadLine{"stick 0", "stick takes X Y, each from -1 to 1"},
+                      BadLine{"pad Start", "unknown pad button Start (A, B, Up, Down, Left, Right, LeftShoulder, RightShoulder)"},
+                      BadLine{"call a", "call takes PATH METHOD [ARG]"},
+                      BadLine{"call a set_value 1 2", "call takes PATH METHOD [ARG]"}));
+
+// Played without a pointer: presses become focus moves, keys a controller's buttons, and what
+// has no such form is refused; every other line is written out as it stands.
+TEST_F(RunnerTest, LinesPlayedWithoutAPointer) {
+    const struct {
+        app::FocusInput input;
+        const char* line;
+        const char* error;    // empty: the line plays
+        const char* written;  // the translated script
+    } cases[] = {
+        {app::FocusInput::keys, "wait 0.1 # soon", "", "wait 0.1 # soon\n"},
+        {app::FocusInput::keys, "release", "", ""},
+        {app::FocusInput::keys, "key Left", "", "key Left\n"},
+        {app::FocusInput::pad, "key Escape", "", "pad B\n"},
+        {app::FocusInput::pad, "hold Left 1", "no controller button for hold Left 1", ""},
+        {app::FocusInput::keys, "move a", "move has no form without a pointer", ""},
+        {app::FocusInput::pad, "flick a b", "flick has no form without a pointer", ""},
+        {app::FocusInput::keys, "click", "click takes PATH", ""},
+        {app::FocusInput::keys, "drag a", "drag takes PATH PATH", ""},
+        {app::FocusInput::keys, "jump a", "unknown command jump", "jump a\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ostringstream written;
+        app::ScriptRunner runner(world, hooks, out);
+        runner.translate(c.input, written);
+        EXPECT_EQ(runner.run_line(c.line), *c.error == '\0');
+        EXPECT_EQ(runner.error(), c.error);
+        EXPECT_EQ(written.str(), c.written);
+    }
+}
 
 // ---- the binary ----------------------------------------------------------------------------
 
