@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"
 #include "runtime/tree_search.hpp"
@@ -18,15 +19,10 @@ namespace {
 using core::Global;
 using platform::GameObject;
 
-// A hotspot's zoom number is the rest of its name after "zoom" (or any four characters).
-constexpr size_t zoom_name_prefix = 4;
-
 void collect_hotspots(GameObject& object, std::map<int, scene::Zoom_Touch*>& out) {
     if (auto* spot = object.get<scene::Zoom_Touch>()) {
-        const std::string& name = object.name();
-        if (name.size() > zoom_name_prefix)
-            if (auto n = platform::decimal_number(std::string_view(name).substr(zoom_name_prefix)))
-                out.emplace(*n, spot);  // the first hotspot of a zoom number opens it
+        if (auto n = platform::number_after(object.name(), scene::Zoom_Touch::name_prefix, platform::Prefix::free))
+            out.emplace(*n, spot);  // the first hotspot of a zoom number opens it
     }
     for (const auto& child : object.children()) collect_hotspots(*child, out);
 }
@@ -35,8 +31,8 @@ void collect_hotspots(GameObject& object, std::map<int, scene::Zoom_Touch*>& out
 int room_of(const GameObject& object) {
     const GameObject* at = &object;
     while (at->parent() && at->parent()->parent()) at = at->parent();
-    if (!at->parent() || !at->name().starts_with("Bg")) return 0;
-    return platform::decimal_number(std::string_view(at->name()).substr(2)).value_or(0);
+    if (!at->parent()) return 0;
+    return platform::number_after(at->name(), core::room_prefix).value_or(0);
 }
 
 }  // namespace
@@ -61,7 +57,7 @@ bool ScreenTour::start_play(bool resume) {
     return platform::call_method(*owner, method, {});
 }
 
-GameObject* ScreenTour::room(int n) const { return global_.game_object().root().find_child("Bg" + std::to_string(n)); }
+GameObject* ScreenTour::room(int n) const { return global_.game_object().root().find_child(core::room_name(n)); }
 
 void ScreenTour::show_room(int n) {
     core::set_active(room(Global::current_bg), false);

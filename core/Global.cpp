@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/AudioManager.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/focus.hpp"
 #include "runtime/host_bridge.hpp"
@@ -465,7 +466,7 @@ GameObject* Global::current_view() {
         if (!zoom_container) platform::log::error("Global.zoom_container is not set");
         return zoom_container.get();
     }
-    return canvas_child("Bg" + std::to_string(current_bg));
+    return canvas_child(room_name(current_bg));
 }
 
 GameObject* Global::canvas_child(std::string_view path) const { return child_of(Canvas.get(), "Canvas", path); }

@@ -6,6 +6,7 @@
 
 #include "core/Global.hpp"
 #include "core/menu_parts.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/host_bridge.hpp"
 #include "runtime/log.hpp"
 #include "runtime/settings.hpp"
@@ -100,7 +101,7 @@ void offer_rewarded_video(Global& g, GameObject& button) {
 
 void show_area(Global& g, GameObject&) {
     Global::mouse_enabled = false;
-    call_on(g.canvas_child("Bg" + std::to_string(Global::current_bg)), "Area_viewer_fun", "the area viewer");
+    call_on(g.canvas_child(room_name(Global::current_bg)), "Area_viewer_fun", "the area viewer");
     g.invoke("mouse_enab_fun", area_viewer_lock);
 }
 

@@ -1,8 +1,10 @@
 #include "puzzles/PuzzleFrame.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "runtime/collider.hpp"
+#include "runtime/decimal_number.hpp"
 #include "runtime/log.hpp"
 #include "runtime/sprite.hpp"
 #include "runtime/world.hpp"
@@ -250,7 +252,7 @@ void PuzzleFrame::prepare_pieces(bool collider, platform::Vec2 collider_size) {
 }
 
 GameObject* PuzzleFrame::piece(int number) const {
-    return game_object().find_child("b" + std::to_string(number));
+    return game_object().find_child(std::string(piece_prefix) + std::to_string(number));
 }
 
 GameObject* PuzzleFrame::piece_with_val(int val) const {
@@ -260,14 +262,8 @@ GameObject* PuzzleFrame::piece_with_val(int val) const {
 }
 
 int PuzzleFrame::piece_number(const GameObject& piece) {
-    const std::string& name = piece.name();
-    if (name.size() < 2 || name[0] != 'b') return 0;
-    int n = 0;
-    for (size_t i = 1; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9' || n > 100000) return 0;
-        n = n * 10 + (name[i] - '0');
-    }
-    return n;
+    const std::optional<int> n = platform::number_after(piece.name(), piece_prefix);
+    return n && *n > 0 ? *n : 0;
 }
 
 core::Property* PuzzleFrame::record(const GameObject& piece) {

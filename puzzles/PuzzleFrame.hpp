@@ -132,6 +132,11 @@ public:
     // The game manager, class-wide for every puzzle; refreshed on creation and enabling.
     static inline platform::Ref<core::Global> global;
 
+    // Piece n is the puzzle's child "b" + n; a row button's name holds its row after as many free
+    // characters as "btn" has ("btn2" turns row 2).
+    static constexpr std::string_view piece_prefix = "b";
+    static constexpr std::string_view button_prefix = "btn";
+
     // Tunables of the shared effects.
     static constexpr int raised_order = 5;             // selected / moving piece over the rest
     static constexpr float pulse_scale = 1.15f;        // selection pulse, of the rest scale
@@ -233,7 +238,7 @@ protected:
     GameObject* piece(int number) const;
     // The piece whose Property val equals `val`, or null.
     GameObject* piece_with_val(int val) const;
-    // The piece's number read from its name after "b"; 0 when it is not one.
+    // The piece's number read from its name after "b"; 0 when it is not a number from 1 on.
     static int piece_number(const GameObject& piece);
     // Its Property record; a missing one is logged as a scene fault.
     static core::Property* record(const GameObject& piece);

@@ -17,8 +17,6 @@ using core::Property;
 namespace {
 
 constexpr std::string_view hole_id = "empty";
-constexpr std::string_view button_mark = "btn";
-constexpr size_t button_prefix = 3;  // the row number follows "btn"
 
 FrameRules swap_move_rules() {
     FrameRules r;
@@ -90,7 +88,7 @@ void Swap_Move::prepare() {
         pieces_.emplace_back(p);
     }
     for (int i = 1; i <= total_buttons; ++i) {
-        GameObject* button = game_object().find_child(std::string(button_mark) + std::to_string(i));
+        GameObject* button = game_object().find_child(std::string(button_prefix) + std::to_string(i));
         if (!button) {
             platform::log::error(game_object().path() + ": no rotation button btn" + std::to_string(i));
             continue;
@@ -119,7 +117,7 @@ void Swap_Move::click_fun() {
         skip_fun();
         return;
     }
-    if (name.find(button_mark) != std::string::npos) {
+    if (name.find(button_prefix) != std::string::npos) {
         start_rotation(*target);
         return;
     }
@@ -175,9 +173,7 @@ void Swap_Move::swap_or_refuse(GameObject& second, const Property& second_rec) {
 // ---- rotation --------------------------------------------------------------------------------
 
 void Swap_Move::start_rotation(const GameObject& button) {
-    const std::optional<int> row =
-        button.name().size() > button_prefix ? platform::decimal_number(std::string_view(button.name()).substr(button_prefix))
-                                             : std::nullopt;
+    const std::optional<int> row = platform::number_after(button.name(), button_prefix, platform::Prefix::free);
     if (!row || *row < 1 || *row >= int(main_move_arr.size())) {
         platform::log::error(button.path() + ": no rotation row for this button");
         return;

@@ -15,8 +15,6 @@ using platform::GameObject;
 namespace {
 
 constexpr std::string_view piece_tag = "b_num";
-constexpr std::string_view button_word = "btn";
-constexpr size_t button_name_prefix = 3;  // the row number follows "btn"
 constexpr int unmoved = 1, moved = 2;
 
 }  // namespace
@@ -70,7 +68,7 @@ void move_puzzle1::prepare() {
         rec->pro = int(i) + 1;
     }
     for (int i = 1; i <= total_buttons; ++i) {
-        GameObject* button = game_object().find_child(std::string(button_word) + std::to_string(i));
+        GameObject* button = game_object().find_child(std::string(button_prefix) + std::to_string(i));
         if (!button) {
             platform::log::error(game_object().path() + ": no button btn" + std::to_string(i));
             continue;
@@ -111,11 +109,9 @@ void move_puzzle1::on_clk() {
     const auto* rec = target->get<core::Property>();
     if (rec && rec->id == piece_tag) return;
     const std::string& name = target->name();
-    if (name.find(button_word) == std::string::npos) return;
+    if (name.find(button_prefix) == std::string::npos) return;
     // A button whose name names no row would close input for good; the scene check reports it.
-    const std::optional<int> row =
-        name.size() > button_name_prefix ? platform::decimal_number(std::string_view(name).substr(button_name_prefix))
-                                         : std::nullopt;
+    const std::optional<int> row = platform::number_after(name, button_prefix, platform::Prefix::free);
     if (!row || *row < 1 || *row >= int(main_arr.size())) {
         platform::log::error(target->path() + ": a button's name needs its row number after three characters");
         return;

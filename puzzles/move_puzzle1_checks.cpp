@@ -8,6 +8,7 @@
 #include "puzzles/move_puzzle1.hpp"
 #include "runtime/decimal_number.hpp"
 #include "runtime/tree_search.hpp"
+#include "scene/zoom_views.hpp"
 
 namespace puzzles {
 
@@ -18,10 +19,8 @@ namespace {
 constexpr std::string_view needed_by = "move_puzzle1";
 
 bool is_zoom_view(const GameObject& object, const core::Global& global) {
-    const std::string& name = object.name();
-    const std::optional<int> number =
-        name.rfind("zoom", 0) == 0 ? platform::decimal_number(std::string_view(name).substr(4)) : std::nullopt;
-    return number && object.parent() == global.zoom_container.get() && "zoom" + std::to_string(*number) == name;
+    return object.parent() == global.zoom_container.get() &&
+           platform::number_of_name(object.name(), scene::view_prefix);
 }
 
 bool is_prepared_button(const std::string& name) {

@@ -8,11 +8,13 @@
 
 #include "core/Global.hpp"
 #include "runtime/collider.hpp"
+#include "runtime/decimal_number.hpp"
 #include "runtime/tree_search.hpp"
 #include "runtime/ui_image.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/PuzzleFrame.hpp"
 #include "puzzles/Sukoban_Auto1.hpp"
+#include "scene/zoom_views.hpp"
 
 namespace puzzles {
 
@@ -96,7 +98,7 @@ void check_frame_scene(GameObject& root, ValidationReport& report) {
     for (PuzzleFrame* p : puzzles) {
         GameObject& view = p->game_object();
         const std::string& name = view.name();
-        const auto number = name.starts_with("zoom") ? digits(std::string_view(name).substr(4)) : std::nullopt;
+        const auto number = platform::number_of_name(name, scene::view_prefix);
         if (view.parent() != container || !number || *number < 1 || *number >= flag_count)
             report.error(view.path(), type_name(*p), "a puzzle sits on a zoom view \"zoom\" + number under the zoom container");
         // The box-pushing puzzle copies its cells from its templates when it is created.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "runtime/sprite.hpp"
 #include "runtime/tween.hpp"
@@ -19,7 +20,7 @@ constexpr std::string_view left_arrow = "left_arw", right_arrow = "right_arw";
 // Room `number` under Canvas. A number that names no room is a scene fault the validation
 // reports; here it simply shows nothing.
 GameObject* room(const core::Global& global, int number) {
-    return global.Canvas ? global.Canvas->find_child("Bg" + std::to_string(number)) : nullptr;
+    return global.Canvas ? global.Canvas->find_child(core::room_name(number)) : nullptr;
 }
 
 }  // namespace
@@ -76,11 +77,10 @@ bool Bgmove::target_room(int& room_number) const {
         room_number = core::Global::right_bg_num;
         return true;
     }
-    const std::optional<int> number =
-        name.size() > jump_prefix ? platform::decimal_number(std::string_view(name).substr(jump_prefix)) : std::nullopt;
+    const std::optional<int> number = platform::number_after(name, jump_prefix, platform::Prefix::free);
     if (!number) {
         platform::log::error(game_object().path() + ": Bgmove: a jump spot's name needs the room number after " +
-                             std::to_string(jump_prefix) + " characters");
+                             std::to_string(jump_prefix.size()) + " characters");
         return false;
     }
     room_number = *number;

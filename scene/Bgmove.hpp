@@ -10,6 +10,8 @@
 //   pressed  --release while mouse_enabled--> switching (2); a release while the gate is
 //              closed leaves it pressed, and then the release ending any later press switches
 //   switching --clk_enab_fun, 0.2 s later--> idle
+#include <string_view>
+
 #include "core/Global.hpp"
 #include "runtime/registry.hpp"
 
@@ -18,8 +20,8 @@ namespace scene {
 class Bgmove : public platform::ComponentOf<Bgmove> {
 public:
     static constexpr int idle = 0, pressed = 1, switching = 2;
-    // A jump spot's name holds its room from this character on ("jmp5").
-    static constexpr size_t jump_prefix = 3;
+    // A jump spot's name holds its room after as many free characters as this has ("jmp5").
+    static constexpr std::string_view jump_prefix = "jmp";
     static constexpr float press_scale = 0.9f;
     static constexpr float press_seconds = 0.1f;
     // How long input stays closed after a switch, and the next switch with it.

@@ -90,7 +90,7 @@ bool Container_Zoom::open_inner_view(GameObject& pressed, int drag_val) {
         if (Global::zoom)
             core::set_active(zoom_view(*global, Global::current_zoom), false);
         else
-            core::set_active(game_object().find_child("zoom" + std::to_string(Global::current_zoom)), false);
+            core::set_active(game_object().find_child(view_name(Global::current_zoom)), false);
     }
     hide_room(*global);
     core::set_active(container_part(*global, "zoom_close"), true);
@@ -108,7 +108,7 @@ GameObject* Container_Zoom::book_page(int zoom_number) const {
         platform::log::error(game_object().path() + ": Container_Zoom.Zoom_Book_mc is not set");
         return nullptr;
     }
-    GameObject* page = book->find_child("book" + std::to_string(zoom_number));
+    GameObject* page = book->find_child(std::string(page_prefix) + std::to_string(zoom_number));
     return page && page->child_count() > 0 ? page : nullptr;
 }
 

@@ -11,6 +11,7 @@
 // shows whether the open view has a page, whether it is offered, and whether it is bought.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Global.hpp"
@@ -31,6 +32,7 @@ public:
     platform::Ref<GameObject> Book_Btn;
     // The book overlay: pages "book" + n and the close control "Book_close".
     platform::Ref<GameObject> Zoom_Book_mc;
+    static constexpr std::string_view page_prefix = "book";
 
     static inline platform::Ref<core::Global> global;
 

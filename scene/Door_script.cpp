@@ -16,9 +16,6 @@ using platform::GameObject;
 
 namespace {
 
-// A door's name: four free characters, then its number.
-constexpr size_t name_prefix = 4;
-
 platform::Animation* animation_of(GameObject* object) {
     return object ? object->get<platform::Animation>() : nullptr;
 }
@@ -40,8 +37,7 @@ void Door_script::set_collider(bool on) {
 
 bool Door_script::read_door_number() {
     const std::string& name = game_object().name();
-    const std::optional<int> number =
-        name.size() > name_prefix ? platform::decimal_number(std::string_view(name).substr(name_prefix)) : std::nullopt;
+    const std::optional<int> number = platform::number_after(name, name_prefix, platform::Prefix::free);
     if (!number) {
         platform::log::error(name + "..applied door script...name...wrong");
         return false;

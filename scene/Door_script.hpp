@@ -11,6 +11,7 @@
 //   skew_effect  a flip: "panel" narrows to nothing, then "object" widens to its size
 //   loop_skew_effect  the flip goes back and forth on every click; never marked open
 // A door created open shows its open look at once, its moving part already in place.
+#include <string_view>
 #include <vector>
 
 #include "core/Global.hpp"
@@ -22,6 +23,9 @@ namespace scene {
 class Door_script : public platform::ComponentOf<Door_script> {
 public:
     using GameObject = platform::GameObject;
+
+    // A door's name holds its number after as many free characters as this has.
+    static constexpr std::string_view name_prefix = "door";
 
     static constexpr float slide_seconds = 0.4f;
     static constexpr float flip_seconds = 0.3f;  // each half of a flip

@@ -87,8 +87,7 @@ void HitScript::on_created() {
     GameObject& board = game_object();
     if (Board_val == 0) {
         const std::string& name = board.name();
-        const std::optional<int> number =
-            name.size() > name_prefix ? platform::decimal_number(std::string_view(name).substr(name_prefix)) : std::nullopt;
+        const std::optional<int> number = platform::number_after(name, name_prefix, platform::Prefix::free);
         if (!number) {
             platform::log::error(name + "..applied board script...name...wrong");
             enable_own_collider(false);

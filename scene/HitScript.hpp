@@ -39,8 +39,8 @@ class HitScript : public platform::ComponentOf<HitScript> {
 public:
     using GameObject = platform::GameObject;
 
-    // The board number follows this many characters of the name ("board").
-    static constexpr size_t name_prefix = 5;
+    // The board number follows as many free characters of the name as this has.
+    static constexpr std::string_view name_prefix = "board";
     // The collider a gap gets when the scene gave it none.
     static constexpr float gap_side = 0.05f;
     // From a completing drop to the object shown and the panel removed, without a panel

@@ -34,8 +34,7 @@ void Object_Collect::reset_class_state() { global.reset(); }
 
 std::optional<int> Object_Collect::object_number() const {
     const std::string& name = game_object().name();
-    if (name.size() <= name_prefix) return std::nullopt;
-    const std::optional<int> number = platform::decimal_number(std::string_view(name).substr(name_prefix));
+    const std::optional<int> number = platform::number_after(name, name_prefix, platform::Prefix::free);
     if (!number || *number < 0 || *number >= core::ObjectFlags::size()) return std::nullopt;
     return number;
 }

@@ -32,8 +32,8 @@ namespace scene {
 
 class Object_Collect : public platform::ComponentOf<Object_Collect> {
 public:
-    // The number follows this many characters of the name.
-    static constexpr size_t name_prefix = 3;
+    // The object number follows as many free characters of the name as this has.
+    static constexpr std::string_view name_prefix = "obj";
     // How long a Thunder1 object stays hidden while its effect plays.
     static constexpr float thunder_reveal_delay = 2.6f;
     // The reveal: from this share of the size to full size, from this opacity to opaque, from

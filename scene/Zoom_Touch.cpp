@@ -20,8 +20,6 @@ using platform::GameObject;
 
 namespace {
 
-// A hotspot's name holds its zoom number after this many free characters.
-constexpr size_t zoom_name_prefix = 4;
 // Cursor pictures of Custom_Script.cursor_arr.
 constexpr int normal_cursor = 0, zoom_cursor = 1;
 
@@ -72,8 +70,7 @@ void Zoom_Touch::on_created() {
     GameObject& spot = game_object();
     if (zoom_num == 0) {
         const std::string& name = spot.name();
-        const std::optional<int> number =
-            name.size() > zoom_name_prefix ? platform::decimal_number(std::string_view(name).substr(zoom_name_prefix)) : std::nullopt;
+        const std::optional<int> number = platform::number_after(name, name_prefix, platform::Prefix::free);
         if (!number) {
             platform::log::error(name + "..applied zoom script...name...wrong");
             enable_collider(spot, false);

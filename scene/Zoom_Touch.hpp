@@ -17,6 +17,7 @@
 // close_view is the close button's step back from the two upper states; opening an inner view
 // is Container_Zoom's.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Global.hpp"
@@ -46,6 +47,9 @@ public:
     // The backdrop's x scale without the layout scale; 0 until the first zoom view opens.
     static inline float zoombg_scaleX = 0;
     static inline platform::Ref<core::Global> global;
+
+    // A hotspot's name holds its zoom number after as many free characters as this has.
+    static constexpr std::string_view name_prefix = "zoom";
 
     // The solving sequence's timing.
     static constexpr float game_complete_delay = 1;  // solving -> completion sequence

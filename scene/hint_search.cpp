@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "core/scene_paths.hpp"
 #include "scene/Bg_Enter.hpp"
 #include "scene/Bgmove.hpp"
 #include "scene/Container_Zoom.hpp"
@@ -23,14 +24,11 @@ using platform::GameObject;
 
 namespace {
 
-// Hotspots and doors carry their number after four characters of their name, as their scripts
-// read it ("zoom12", "door3").
-constexpr size_t spot_prefix = 4;
-
-std::optional<int> number_after(const GameObject& object, size_t prefix) {
-    const std::string& name = object.name();
-    if (name.size() <= prefix) return std::nullopt;
-    const std::optional<int> n = platform::decimal_number(std::string_view(name).substr(prefix));
+// The number after `prefix` in the object's name, read as its script reads it, when it indexes
+// the flag tables.
+std::optional<int> flag_number_after(const GameObject& object, std::string_view prefix,
+                                     platform::Prefix rule = platform::Prefix::free) {
+    const std::optional<int> n = platform::number_after(object.name(), prefix, rule);
     if (!n || *n < 0 || *n >= core::ObjectFlags::size()) return std::nullopt;
     return n;
 }
@@ -86,14 +84,14 @@ HintPlace HintPlace::of_game() { return {Global::current_bg, Global::zoom ? Glob
 HintRules::HintRules(GameObject& root) : root_(&root) {
     for (const auto& child : root.children()) {
         const std::string& name = child->name();
-        if (!name.starts_with("Bg") || !child->get<Bg_Enter>()) continue;
-        if (const std::optional<int> n = platform::decimal_number(std::string_view(name).substr(2))) read_room(*child, *n);
+        if (!child->get<Bg_Enter>()) continue;
+        if (const std::optional<int> n = platform::number_after(name, core::room_prefix)) read_room(*child, *n);
     }
     const Global* global = root.get<Global>();
     if (GameObject* views = global ? global->zoom_container.get() : nullptr)
         for (const auto& child : views->children())
-            if (child->name().starts_with("zoom"))
-                if (const std::optional<int> n = number_after(*child, spot_prefix)) read_zoom_view(*child, *n);
+            if (const std::optional<int> n = flag_number_after(*child, view_prefix, platform::Prefix::exact))
+                read_zoom_view(*child, *n);
 
     // Inner views: the inventory object that opens one, and the clues that opening it marks.
     const GameObject* container = global ? global->zoom_container.get() : nullptr;
@@ -211,7 +209,7 @@ void HintRules::read_object(GameObject& object, int room, int zoom) {
     }
     if (const auto* door = object.get<Door_script>()) {
         const std::optional<int> n = door->door_val != 0 ? std::optional<int>(door->door_val)
-                                                         : number_after(object, spot_prefix);
+                                                         : flag_number_after(object, Door_script::name_prefix);
         if (door->loop_skew_effect) {
             // A flip card that turns back and forth: never open, it only shows a clue.
             if (door->saw_another_hint != 0) {
@@ -270,7 +268,7 @@ void HintRules::read_object(GameObject& object, int room, int zoom) {
         if (!complete.empty()) reveal(board->show_arr, board->hide_arr, object, complete);
     }
     if (const auto* hotspot = object.get<Zoom_Touch>()) {
-        if (const std::optional<int> n = number_after(object, spot_prefix)) {
+        if (const std::optional<int> n = flag_number_after(object, Zoom_Touch::name_prefix)) {
             spots_.emplace(*n, Spot{&object, room, hotspot->zoom_end_conditions});
             const std::vector<int> clues = numbers_in(hotspot->seen_true);
             if (!clues.empty()) {
@@ -282,7 +280,7 @@ void HintRules::read_object(GameObject& object, int room, int zoom) {
         }
     }
     if (object.get<Bgmove>())
-        if (const std::optional<int> to = number_after(object, Bgmove::jump_prefix))
+        if (const std::optional<int> to = flag_number_after(object, Bgmove::jump_prefix))
             jumps_.push_back({&object, room, *to, false});
 
     for (const auto& child : object.children()) read_object(*child, room, zoom);
@@ -379,7 +377,8 @@ bool HintRules::rule_available(const Rule& rule, const HintState& state, const s
     if (a.kind == HintKind::read) return true;
     if (!rooms.count(a.room)) return false;
     if (a.zoom != 0 && !spot_open(a.zoom, state)) return false;
-    if (a.kind == HintKind::look && !spot_open(*number_after(*a.node, spot_prefix), state)) return false;
+    if (a.kind == HintKind::look && !spot_open(*flag_number_after(*a.node, Zoom_Touch::name_prefix), state))
+        return false;
     return a.kind == HintKind::enter_room || shown(a.node, state);
 }
 

@@ -165,17 +165,16 @@ private:
     }
     GameObject* require(std::string_view path, std::string_view needed_by) { return report_.require(root_, path, needed_by); }
 
-    // The number in the name after `prefix` characters; a missing one, or one outside the flag
-    // tables when it indexes them, is reported against `field`. The game plays on without one:
-    // the script logs its wrong-name line and takes no presses.
-    std::optional<int> named_number(const GameObject& object, size_t prefix, std::string_view field, std::string_view what,
-                                    bool indexes_flags = true) {
-        const std::string& name = object.name();
-        const std::optional<int> n = name.size() > prefix ? platform::decimal_number(std::string_view(name).substr(prefix)) : std::nullopt;
+    // The number in the name after the script's free `prefix`; a missing one, or one outside the
+    // flag tables when it indexes them, is reported against `field`. The game plays on without
+    // one: the script logs its wrong-name line and takes no presses.
+    std::optional<int> named_number(const GameObject& object, std::string_view prefix, std::string_view field,
+                                    std::string_view what, bool indexes_flags = true) {
+        const std::optional<int> n = platform::number_after(object.name(), prefix, platform::Prefix::free);
         if (!n) {
-            report_.tolerable_error(
-                object.path(), field,
-                "the name needs the " + std::string(what) + " number after its first " + std::to_string(prefix) + " characters");
+            report_.tolerable_error(object.path(), field,
+                                    "the name needs the " + std::string(what) + " number after its first " +
+                                        std::to_string(prefix.size()) + " characters");
             return std::nullopt;
         }
         if (indexes_flags && !is_numbered(*n)) {
@@ -244,9 +243,10 @@ private:
         const GameObject* container = global_.zoom_container.get();  // check_game_scene reports a missing one
         for (const Zoom_Touch* spot : s_.hotspots) {
             const GameObject& object = spot->game_object();
-            if (const std::optional<int> n = named_number(object, 4, "Zoom_Touch", "zoom"))
-                if (container && !container->find_child("zoom" + std::to_string(*n)))
-                    fault(object, "Zoom_Touch", "no zoom view " + path_under(*container, "zoom" + std::to_string(*n)));
+            if (const std::optional<int> n = named_number(object, Zoom_Touch::name_prefix, "Zoom_Touch", "zoom"))
+                if (const std::string view = view_name(*n);
+                    container && !container->find_child(view))
+                    fault(object, "Zoom_Touch", "no zoom view " + path_under(*container, view));
             condition(object, "Zoom_Touch.zoom_end_conditions", spot->zoom_end_conditions);
             if (!spot->seen_true.empty()) seen_items(object, "Zoom_Touch.seen_true", spot->seen_true);
             not_negative(object, "Zoom_Touch.hide_show_time", spot->hide_show_time);
@@ -326,8 +326,7 @@ private:
         }
         bool pages = false;
         for (const auto& page : overlay->children()) {
-            const std::string& name = page->name();
-            const std::optional<int> n = name.rfind("book", 0) == 0 ? plain_number(std::string_view(name).substr(4)) : std::nullopt;
+            const std::optional<int> n = platform::number_of_name(page->name(), Container_Zoom::page_prefix);
             if (!n || page->child_count() == 0) continue;  // not a page, or an empty one (no hint)
             pages = true;
             if (*n >= book_pages)
@@ -534,7 +533,7 @@ private:
         for (const Door_script* door : s_.doors) {
             const GameObject& object = door->game_object();
             if (door->door_val == 0)
-                named_number(object, 4, "Door_script", "door");
+                named_number(object, Door_script::name_prefix, "Door_script", "door");
             else if (!is_numbered(door->door_val))
                 fault(object, "Door_script.door_val", "door " + std::to_string(door->door_val) + " is outside " + numbered_range());
             door_kind(object, *door);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "core/scene_paths.hpp"
 #include "runtime/scene_pictures.hpp"
 #include "scene/Bgmove.hpp"
 #include "scene/Zoom_Touch.hpp"
+#include "scene/zoom_views.hpp"
 
 namespace scene {
 
@@ -13,7 +15,7 @@ using platform::GameObject;
 namespace {
 
 GameObject* room(const core::Global& global, int number) {
-    return global.Canvas ? global.Canvas->find_child("Bg" + std::to_string(number)) : nullptr;
+    return global.Canvas ? global.Canvas->find_child(core::room_name(number)) : nullptr;
 }
 
 // The objects a press in `screen` may reach: active ones, down from the screen.
@@ -46,7 +48,7 @@ std::vector<const GameObject*> screens_one_press_away(const core::Global& global
             if (jump->target_room(target)) add(room(global, target));
         }
         if (const auto* spot = object.get<Zoom_Touch>(); spot && spot->zoom_number() > 0) {
-            add(global.zoom_container ? global.zoom_container->find_child("zoom" + std::to_string(spot->zoom_number()))
+            add(global.zoom_container ? global.zoom_container->find_child(view_name(spot->zoom_number()))
                                       : nullptr);
             opens_views = true;
         }

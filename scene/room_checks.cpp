@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/particle_emitter.hpp"
 #include "runtime/tree_search.hpp"
@@ -19,18 +20,15 @@ using platform::GameObject;
 namespace {
 
 constexpr std::string_view needed_by = "Bgmove";
-constexpr size_t jump_prefix = 3;
 
 bool is_room(const GameObject& root, const GameObject& object) {
-    if (object.parent() != &root || object.name().rfind("Bg", 0) != 0) return false;
-    const std::optional<int> number = platform::decimal_number(std::string_view(object.name()).substr(2));
-    return number && "Bg" + std::to_string(*number) == object.name();
+    return object.parent() == &root && platform::number_of_name(object.name(), core::room_prefix);
 }
 
 void require_room(GameObject& root, int number, const GameObject& from, const char* field,
                   platform::ValidationReport& report) {
-    const GameObject* room = root.find_child("Bg" + std::to_string(number));
-    if (!room || !room->get<Bg_Enter>()) report.error(from.path(), field, "no room Bg" + std::to_string(number));
+    const GameObject* room = root.find_child(core::room_name(number));
+    if (!room || !room->get<Bg_Enter>()) report.error(from.path(), field, "no room " + core::room_name(number));
 }
 
 void check_arrow(GameObject& root, std::string_view path, platform::ValidationReport& report) {
@@ -44,8 +42,7 @@ void check_jump_spot(GameObject& root, const Bgmove& spot, platform::ValidationR
     const GameObject& object = spot.game_object();
     const std::string& name = object.name();
     if (name == "left_arw" || name == "right_arw") return;
-    const std::optional<int> room =
-        name.size() > jump_prefix ? platform::decimal_number(std::string_view(name).substr(jump_prefix)) : std::nullopt;
+    const std::optional<int> room = platform::number_after(name, Bgmove::jump_prefix, platform::Prefix::free);
     if (!room)
         report.error(object.path(), {}, "a jump spot's name needs its room number after three characters");
     else

@@ -1,5 +1,6 @@
 #include "scene/zoom_views.hpp"
 
+#include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "scene/Custom_Script.hpp"
 #include "runtime/decimal_number.hpp"
@@ -20,13 +21,13 @@ GameObject* container_part(const Global& global, std::string_view name) {
     return part;
 }
 
-GameObject* zoom_view(const Global& global, int number) { return container_part(global, "zoom" + std::to_string(number)); }
+GameObject* zoom_view(const Global& global, int number) { return container_part(global, view_name(number)); }
 
 GameObject* inner_view(const Global& global, int number) {
     return container_part(global, "inner" + std::to_string(number));
 }
 
-GameObject* current_room(const Global& global) { return global.canvas_child("Bg" + std::to_string(Global::current_bg)); }
+GameObject* current_room(const Global& global) { return global.canvas_child(core::room_name(Global::current_bg)); }
 
 void hide_room(const Global& global) {
     core::set_active(current_room(global), false);

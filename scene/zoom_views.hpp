@@ -10,6 +10,10 @@
 
 namespace scene {
 
+// Zoom view n is the zoom container's child "zoom" + n.
+inline constexpr std::string_view view_prefix = "zoom";
+inline std::string view_name(int number) { return std::string(view_prefix) + std::to_string(number); }
+
 // A child of the game manager's zoom_container ("bg", "ibg", "zoom_close", "zoom3", ...).
 platform::GameObject* container_part(const core::Global& global, std::string_view name);
 // Zoom view n ("zoom" + n) and inner view k ("inner" + k) under the zoom container.
