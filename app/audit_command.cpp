@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/audit.hpp"
+#include "app/subcommand.hpp"
 
 namespace app {
 
@@ -23,35 +24,16 @@ constexpr const char* usage_text =
     "press through or draws under something, and every scene fault. Exits 1 on findings.\n"
     "Warns (without failing) about every object meant to be pressed that has no label.\n";
 
-int bad_usage(const std::string& why) {
-    std::cerr << "escape audit: " << why << "\n" << usage_text;
-    return 2;
-}
-
-}  // namespace
-
-int run_audit_command(int argc, char** argv) {
+int run_audit_command(const Subcommand& self, int argc, char** argv) {
     namespace fs = std::filesystem;
     std::optional<fs::path> scene;
     bool json = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << usage_text;
-            return 0;
-        }
-        if (arg == "--json")
-            json = true;
-        else if (arg.size() > 1 && arg[0] == '-')
-            return bad_usage("unknown flag " + arg);
-        else if (scene)
-            return bad_usage("one scene file at a time");
-        else
-            scene = arg;
-    }
-    if (!scene) return bad_usage("no scene file given");
+    const Flag flags[] = {switch_flag("--json", json)};
+    const PlainWord plain{"one scene file at a time", [&](const char* v) { scene = v; }};
+    if (const ReadArgs read = read_args(self, argc, argv, flags, &plain); read.exit) return *read.exit;
+    if (!scene) return bad_usage(self, "no scene file given");
     std::error_code ec;
-    if (!fs::is_regular_file(*scene, ec)) return bad_usage("no scene file " + scene->string());
+    if (!fs::is_regular_file(*scene, ec)) return bad_usage(self, "no scene file " + scene->string());
 
     const fs::path content = scene->parent_path().empty() ? fs::path(".") : scene->parent_path();
     const AuditReport report = run_audit(content, scene->filename().string());
@@ -81,5 +63,11 @@ int run_audit_command(int argc, char** argv) {
     }
     return report.findings.empty() && report.error.empty() ? 0 : 1;
 }
+
+}  // namespace
+
+constinit const Subcommand audit_command{"audit", "SCENE [--json]",
+                                         "press every screen state the way a player presses it and report what fails",
+                                         usage_text, run_audit_command};
 
 }  // namespace app

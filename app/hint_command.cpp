@@ -10,6 +10,7 @@
 #include "app/options.hpp"
 #include "app/save_command.hpp"
 #include "app/session.hpp"
+#include "app/subcommand.hpp"
 #include "core/Global.hpp"
 #include "scene/Hint_Guide.hpp"
 #include "scene/hint_search.hpp"
@@ -28,35 +29,14 @@ constexpr const char* usage_text =
     "  --content DIR   content folder (default: the build's content folder)\n"
     "Prints the hint's three steps for the saved game: the room, the object, the action.\n";
 
-int bad_usage(const std::string& why) {
-    std::cerr << "escape hint: " << why << "\n" << usage_text;
-    return 2;
-}
-
-}  // namespace
-
-int run_hint_command(int argc, char** argv) {
+int run_hint_command(const Subcommand& self, int argc, char** argv) {
     Options options;
     options.headless = true;
     options.content = default_content_folder();
     std::optional<std::string> save_file;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << usage_text;
-            return 0;
-        }
-        if (arg != "--save" && arg != "--scene" && arg != "--content") return bad_usage("unknown argument " + arg);
-        if (i + 1 >= argc) return bad_usage(arg + " needs a value");
-        const std::string v = argv[++i];
-        if (arg == "--save")
-            save_file = v;
-        else if (arg == "--scene")
-            options.scene = v;
-        else
-            options.content = v;
-    }
-    if (!save_file) return bad_usage("no --save file given");
+    const Flag flags[] = {value_flag("--save", "a value", save_file), scene_flag(options), content_flag(options)};
+    if (const ReadArgs read = read_args(self, argc, argv, flags); read.exit) return *read.exit;
+    if (!save_file) return bad_usage(self, "no --save file given");
     const std::optional<platform::SaveRecord> record = load_save_record(*save_file);
     if (!record) return 1;
 
@@ -99,5 +79,11 @@ int run_hint_command(int argc, char** argv) {
     fs::remove_all(folder, ec);
     return status;
 }
+
+}  // namespace
+
+constinit const Subcommand hint_command{"hint", "--save FILE [--scene SCENE] [--content DIR]",
+                                        "what the hint button would say for a saved game", usage_text,
+                                        run_hint_command};
 
 }  // namespace app

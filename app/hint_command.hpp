@@ -3,9 +3,11 @@
 // give them right after resuming it (in room 1), without playing it.
 namespace app {
 
-// Takes main's arguments as they are: argv[1] is "hint". Prints "room: ...", "object: ..." and
-// "action: ..." lines on standard output, or "done: ..." when the game is over. Returns 0 on
-// success, 1 when the scene or the save does not load or no action is left, 2 for bad usage.
-int run_hint_command(int argc, char** argv);
+struct Subcommand;
+
+// Prints "room: ...", "object: ..." and "action: ..." lines on standard output, or "done: ..."
+// when the game is over. Returns 0 on success, 1 when the scene or the save does not load or no
+// action is left, 2 for bad usage.
+extern const Subcommand hint_command;
 
 }  // namespace app

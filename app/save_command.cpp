@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/options.hpp"
+#include "app/subcommand.hpp"
 #include "core/Global.hpp"
 #include "core/progress_text.hpp"
 #include "core/save_file.hpp"
@@ -30,11 +31,6 @@ constexpr const char* usage_text =
     "       escape save import TEXT [--save-dir DIR] [--content DIR] [--scene FILE]\n"
     "                               replace the game's save by the progress in TEXT (- reads it\n"
     "                               from standard input); the old save is kept as its backup\n";
-
-int bad_usage(const std::string& why) {
-    std::cerr << "escape save: " << why << "\n" << usage_text;
-    return 2;
-}
 
 nlohmann::ordered_json table_json(const std::vector<uint8_t>& table) {
     nlohmann::ordered_json set = nlohmann::ordered_json::array();
@@ -80,11 +76,11 @@ std::optional<std::string> text_argument(const std::string& arg) {
 }
 
 // The save's name comes from the scene, as the game names it.
-int import_text(int argc, char** argv) {
-    if (argc < 4) return bad_usage("import needs a progress text");
+int import_text(const Subcommand& self, int argc, char** argv) {
+    if (argc < 4) return bad_usage(self, "import needs a progress text");
     Options options;
     std::string error;
-    if (!parse_options(argc, argv, 4, options, error)) return bad_usage(error);
+    if (!parse_options(argc, argv, 4, options, error)) return bad_usage(self, error);
     const std::optional<std::string> text = text_argument(argv[3]);
     if (!text) return 1;
     const core::ImportedProgress imported = core::import_progress(*text);
@@ -134,18 +130,20 @@ std::optional<platform::SaveRecord> load_save_record(const std::string& file) {
     return std::move(decoded.record);
 }
 
-int run_save_command(int argc, char** argv) {
+namespace {
+
+int run_save_command(const Subcommand& self, int argc, char** argv) {
     if (argc == 3 && (std::string(argv[2]) == "--help" || std::string(argv[2]) == "-h")) {
         std::cout << usage_text;
         return 0;
     }
-    if (argc < 3) return bad_usage("no sub-command given");
+    if (argc < 3) return bad_usage(self, "no sub-command given");
     const std::string command = argv[2];
-    if (command == "import") return import_text(argc, argv);
+    if (command == "import") return import_text(self, argc, argv);
     if (command != "dump" && command != "check" && command != "export")
-        return bad_usage("unknown sub-command " + command);
-    if (argc < 4) return bad_usage(command + " needs a save file");
-    if (argc > 4) return bad_usage("one save file at a time");
+        return bad_usage(self, "unknown sub-command " + command);
+    if (argc < 4) return bad_usage(self, command + " needs a save file");
+    if (argc > 4) return bad_usage(self, "one save file at a time");
     const std::string file = argv[3];
 
     const std::optional<platform::SaveRecord> record = load_save_record(file);
@@ -158,5 +156,11 @@ int run_save_command(int argc, char** argv) {
         std::cout << file << ": ok\n";
     return 0;
 }
+
+}  // namespace
+
+constinit const Subcommand save_command{"save", "dump|check|export FILE | import TEXT [flags]",
+                                        "look into a save file, or carry a game's progress as a text", usage_text,
+                                        run_save_command};
 
 }  // namespace app

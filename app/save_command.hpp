@@ -13,14 +13,15 @@ namespace app {
 // "FILE: reason" (missing, unreadable, not a valid save).
 std::optional<platform::SaveRecord> load_save_record(const std::string& file);
 
-// Takes main's arguments as they are: argv[1] is "save", the sub-command's own start at argv[2].
+struct Subcommand;
+
 // dump prints the record as one JSON object on standard output: each flag table as
 // {"length": N, "set": [indices of the entries set]}, the inventory as a list, the scalars as
 // values. check prints "FILE: ok". export prints the progress text as one line. import takes
 // the game's flags --save-dir, --content and --scene (the scene names the save), refuses a
 // damaged text with the reason and nothing changed, and otherwise writes the save the way the
-// game does, keeping the previous one as its backup. A file that is missing, unreadable or not a valid save gives
-// "FILE: reason" on standard error. Returns 0 on success, 1 for a bad file, 2 for bad usage.
-int run_save_command(int argc, char** argv);
+// game does, keeping the previous one as its backup. A file that is missing, unreadable or not a
+// valid save gives "FILE: reason" on standard error. Returns 0 on success, 1 for a bad file, 2 for bad usage.
+extern const Subcommand save_command;
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "app/screen_tour.hpp"
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
+#include "app/subcommand.hpp"
 #include "core/Global.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"
@@ -43,11 +44,6 @@ constexpr const char* usage_text =
     "                     pictures of both ways must be the same\n"
     "Writes title.png, room<n>.png, zoom<n>.png and complete.png from a new game (or the save); the player's\n"
     "save is not touched.\n";
-
-int bad_usage(const std::string& why) {
-    std::cerr << "escape screenshots: " << why << "\n" << usage_text;
-    return 2;
-}
 
 class Shooter {
 public:
@@ -89,53 +85,33 @@ std::vector<std::string> every_picture(Session& session) {
     return paths;
 }
 
-}  // namespace
-
-int run_screenshots(int argc, char** argv) {
+int run_screenshots(const Subcommand& self, int argc, char** argv) {
     Options options;
     options.headless = true;
     options.content = default_content_folder();
     std::optional<fs::path> out;
-    bool have_scene = false;
     float settle = 1;
     std::optional<fs::path> resumed;
     bool keep_pictures = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--help" || arg == "-h") {
-            std::cout << usage_text;
-            return 0;
-        }
-        if (arg == "--keep-pictures") {
-            keep_pictures = true;
-            continue;
-        }
-        const char* v = nullptr;
-        if (arg == "--scene" || arg == "--out" || arg == "--content" || arg == "--settle" || arg == "--save") {
-            v = value();
-            if (!v) return bad_usage(arg + " needs a value");
-        } else {
-            return bad_usage("unknown argument " + arg);
-        }
-        if (arg == "--scene") {
-            options.scene = v;
-            have_scene = true;
-        } else if (arg == "--out") {
-            out = v;
-        } else if (arg == "--content") {
-            options.content = v;
-        } else if (arg == "--save") {
-            resumed = v;
-        } else {
-            char* end = nullptr;
-            settle = std::strtof(v, &end);
-            if (*v == '\0' || *end != '\0' || !(settle >= 0 && settle <= 60))
-                return bad_usage(std::string("--settle takes seconds from 0 to 60, not ") + v);
-        }
-    }
-    if (!have_scene) return bad_usage("no --scene given");
-    if (!out) return bad_usage("no --out folder given");
+    const Flag flags[] = {
+        switch_flag("--keep-pictures", keep_pictures),
+        scene_flag(options),
+        value_flag("--out", "a value", out),
+        content_flag(options),
+        {"--settle", "a value",
+         [&](const char* v) -> std::optional<std::string> {
+             char* end = nullptr;
+             settle = std::strtof(v, &end);
+             if (*v == '\0' || *end != '\0' || !(settle >= 0 && settle <= 60))
+                 return std::string("--settle takes seconds from 0 to 60, not ") + v;
+             return std::nullopt;
+         }},
+        value_flag("--save", "a value", resumed),
+    };
+    const ReadArgs read = read_args(self, argc, argv, flags);
+    if (read.exit) return *read.exit;
+    if (!read.has("--scene")) return bad_usage(self, "no --scene given");
+    if (!out) return bad_usage(self, "no --out folder given");
     std::error_code ec;
     fs::create_directories(*out, ec);
     if (ec) {
@@ -207,5 +183,11 @@ int run_screenshots(int argc, char** argv) {
     fs::remove_all(save, ec);
     return status;
 }
+
+}  // namespace
+
+constinit const Subcommand screenshots_command{
+    "screenshots", "--scene SCENE --out DIR [...]",
+    "a picture of every screen: the title, each room and zoom view, the completion page", usage_text, run_screenshots};
 
 }  // namespace app

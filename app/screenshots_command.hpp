@@ -6,9 +6,10 @@
 // the hotspot opens it) and complete.png for the completion page.
 namespace app {
 
-// Takes main's arguments as they are: argv[1] is "screenshots". Each written file is printed on
-// standard output, one a line. Returns 0 when every picture was written, 1 when the scene does
-// not start or a picture could not be written, 2 for bad usage.
-int run_screenshots(int argc, char** argv);
+struct Subcommand;
+
+// Each written file is printed on standard output, one a line. Returns 0 when every picture was
+// written, 1 when the scene does not start or a picture could not be written, 2 for bad usage.
+extern const Subcommand screenshots_command;
 
 }  // namespace app

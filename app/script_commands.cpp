@@ -1,10 +1,9 @@
 // The headless script commands, one row each: the runner dispatches by this table, checks the
 // word count and words its misuse message from it, and `escape --help` and the README's headless
 // table print it (tests/readme_test.cpp says when the README's copy is stale).
-#include <algorithm>
-#include <sstream>
-
 #include "app/script_commands.hpp"
+
+#include "app/help_text.hpp"
 #include "app/script_runner.hpp"
 
 namespace app {
@@ -80,28 +79,9 @@ std::string script_commands_markdown() {
 }
 
 std::string script_commands_help() {
-    size_t column = 0;
-    for (const ScriptRunner::Command& c : ScriptRunner::commands()) column = std::max(column, synopsis(c).size());
-    column += 4;  // two before the synopsis, two after the longest
-    constexpr size_t width = 100;
-    std::string out;
-    for (const ScriptRunner::Command& c : ScriptRunner::commands()) {
-        std::string line = "  " + synopsis(c);
-        line.resize(column, ' ');
-        std::istringstream words{std::string(c.help)};
-        for (std::string word; words >> word;) {
-            std::erase(word, '`');
-            if (line.size() > column && line.size() + 1 + word.size() > width) {
-                out += line + "\n";
-                line.assign(column, ' ');
-            } else if (line.size() > column) {
-                line += ' ';
-            }
-            line += word;
-        }
-        out += line + "\n";
-    }
-    return out;
+    std::vector<HelpRow> rows;
+    for (const ScriptRunner::Command& c : ScriptRunner::commands()) rows.push_back({synopsis(c), c.help});
+    return help_columns(rows);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/subcommand.hpp"
 #include "runtime/scene_loader.hpp"
 
 namespace app {
@@ -17,39 +18,16 @@ constexpr const char* usage_text =
     "  --content DIR  content folder that asset and include paths are relative to\n"
     "                 (default: the folder holding SCENE)\n";
 
-int bad_usage(const std::string& why) {
-    std::cerr << "escape validate: " << why << "\n" << usage_text;
-    return 2;
-}
-
 std::string count(size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
-}  // namespace
-
-int run_validate(int argc, char** argv) {
+int run_validate(const Subcommand& self, int argc, char** argv) {
     namespace fs = std::filesystem;
     std::optional<std::string> scene;
     std::optional<fs::path> content;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << usage_text;
-            return 0;
-        }
-        if (arg == "--content") {
-            if (i + 1 >= argc) return bad_usage("--content needs a folder");
-            content = argv[++i];
-        } else if (arg.rfind("--content=", 0) == 0) {
-            content = arg.substr(10);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return bad_usage("unknown flag " + arg);
-        } else if (scene) {
-            return bad_usage("one scene file at a time");
-        } else {
-            scene = arg;
-        }
-    }
-    if (!scene) return bad_usage("no scene file given");
+    const Flag flags[] = {value_flag("--content", "a folder", content, true)};
+    const PlainWord plain{"one scene file at a time", [&](const char* v) { scene = v; }};
+    if (const ReadArgs read = read_args(self, argc, argv, flags, &plain); read.exit) return *read.exit;
+    if (!scene) return bad_usage(self, "no scene file given");
 
     fs::path file = *scene;
     std::error_code ec;
@@ -69,5 +47,10 @@ int run_validate(int argc, char** argv) {
               << count(result.warnings.size(), "warning", "warnings") << "\n";
     return 1;
 }
+
+}  // namespace
+
+constinit const Subcommand validate_command{"validate", "SCENE [--content DIR]", "check a scene file without running it",
+                                            usage_text, run_validate};
 
 }  // namespace app

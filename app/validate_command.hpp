@@ -3,10 +3,11 @@
 // reports every fault, without starting anything.
 namespace app {
 
-// Takes main's arguments as they are: argv[1] is "validate", the sub-command's own start at argv[2].
+struct Subcommand;
+
 // Faults go to standard error, one a line ("error: ..." / "warning: ..."); one summary line to
 // standard output ("SCENE: ok (N objects)" or "SCENE: N errors, M warnings"). Returns 0 when the
 // scene has no errors, 1 when it has, 2 for bad usage.
-int run_validate(int argc, char** argv);
+extern const Subcommand validate_command;
 
 }  // namespace app

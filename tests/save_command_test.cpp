@@ -1,20 +1,18 @@
 // `escape save dump|check`, run in-process: the JSON read back against the record, and the
 // exit status and the one reason line for each kind of bad file or bad usage.
-#include "app/save_command.hpp"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "formats/save_codec.hpp"
+#include "support/tool_command.hpp"
 
 namespace fs = std::filesystem;
 using platform::SaveRecord;
@@ -22,25 +20,8 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-Outcome run(std::vector<std::string> args) {
-    args.insert(args.begin(), "escape");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    Outcome o;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    o.status = app::run_save_command(int(args.size()), argv.data());
-    std::cout.flush();
-    o.err = testing::internal::GetCapturedStderr();
-    o.out = testing::internal::GetCapturedStdout();
-    return o;
-}
+using Outcome = testing_support::ToolOutcome;
+using testing_support::run_tool;
 
 // Every table with its own entries set (first, last and inner ones), so a table printed under
 // the wrong name or an index off by one shows.
@@ -124,7 +105,7 @@ TEST_F(SaveCommand, DumpPrintsEveryFieldByName) {
     const SaveRecord record = sample_record();
     const std::string file = write("Escape.dat", platform::encode_save(record));
 
-    const Outcome o = run({"save", "dump", file});
+    const Outcome o = run_tool({"save", "dump", file});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "");
     const nlohmann::json j = nlohmann::json::parse(o.out);  // one object, nothing else
@@ -137,7 +118,7 @@ TEST_F(SaveCommand, DumpPrintsEveryFieldByName) {
 
 TEST_F(SaveCommand, DumpOfAFreshSaveHasEmptySets) {
     const std::string file = write("Escape.dat", platform::encode_save(SaveRecord::fresh()));
-    const Outcome o = run({"save", "dump", file});
+    const Outcome o = run_tool({"save", "dump", file});
     ASSERT_EQ(o.status, 0) << o.err;
     const nlohmann::json j = nlohmann::json::parse(o.out);
     EXPECT_EQ(j.at("door_arr"), nlohmann::json::parse(R"({"length": 315, "set": []})"));
@@ -147,7 +128,7 @@ TEST_F(SaveCommand, DumpOfAFreshSaveHasEmptySets) {
 
 TEST_F(SaveCommand, CheckAcceptsAValidSave) {
     const std::string file = write("Escape.dat", platform::encode_save(sample_record()));
-    const Outcome o = run({"save", "check", file});
+    const Outcome o = run_tool({"save", "check", file});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, file + ": ok\n");
     EXPECT_EQ(o.err, "");
@@ -187,7 +168,7 @@ TEST_F(SaveCommand, RefusesBadFilesWithTheReason) {
     for (const Case& c : cases) {
         for (const char* command : {"dump", "check"}) {
             SCOPED_TRACE(std::string(c.what) + ", " + command);
-            const Outcome o = run({"save", command, c.file});
+            const Outcome o = run_tool({"save", command, c.file});
             EXPECT_EQ(o.status, 1);
             EXPECT_EQ(o.out, "");
             ASSERT_TRUE(o.err.starts_with(c.file + ": ")) << o.err;
@@ -213,7 +194,7 @@ TEST_F(SaveCommand, BadUsageExitsTwoWithTheUsage) {
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
-        const Outcome o = run(args);
+        const Outcome o = run_tool(args);
         EXPECT_EQ(o.status, 2);
         EXPECT_EQ(o.out, "");
         EXPECT_TRUE(o.err.starts_with("escape save: ")) << o.err;
