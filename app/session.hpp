@@ -25,7 +25,8 @@ namespace app {
 
 // Every script type of every layer, registered once.
 void register_all_types();
-// Every script's class-wide state back to what a new process starts with.
+// Every script's class-wide state back to what a new process starts with (the resets the
+// registry took from the types).
 void reset_all_class_state();
 
 class Session {

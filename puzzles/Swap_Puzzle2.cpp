@@ -48,7 +48,10 @@ std::string cell_list(const Swap_Puzzle2::Cells& cells) {
 
 Swap_Puzzle2::Swap_Puzzle2() : ComponentOf(jump_rules()) {}
 
-void Swap_Puzzle2::reset_class_state() { shared = {}; }
+void Swap_Puzzle2::reset_class_state() {
+    PuzzleFrame::reset_class_state();
+    shared = {};
+}
 
 void Swap_Puzzle2::describe(platform::TypeBuilder<Swap_Puzzle2>& t) {
     describe_frame(t, {"Skip"});

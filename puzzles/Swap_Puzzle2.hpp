@@ -66,7 +66,7 @@ public:
     // Whether the board shows a piece on this object (its sprite is on).
     static bool shows_piece(const GameObject& piece);
 
-    // Back to a new run's class-wide values.
+    // Back to a new run's class-wide values, the frame's included.
     static void reset_class_state();
     static void describe(platform::TypeBuilder<Swap_Puzzle2>& t);
 

@@ -116,6 +116,11 @@ std::vector<const TypeInfo*> Registry::all() const {
     return out;
 }
 
+void Registry::reset_class_state() const {
+    for (auto& [type, info] : by_type_)
+        if (info->reset_class_state) info->reset_class_state();
+}
+
 Registry& registry() {
     static Registry* r = [] {
         auto* reg = new Registry;

@@ -78,6 +78,8 @@ struct TypeInfo {
     bool has_gui = true;
     // Whether the type takes pointer input (press, drag or release over its collider).
     bool takes_pointer = false;
+    // T::reset_class_state (a base's counts: every puzzle has its frame's), null when T has none.
+    void (*reset_class_state)() = nullptr;
 
     const FieldInfo* field(std::string_view field_name) const;
     const MethodInfo* method(std::string_view method_name) const;
@@ -154,7 +156,8 @@ private:
 
 class Registry {
 public:
-    // Registers T under `name`, filling its table from T::describe(TypeBuilder<T>&) when present.
+    // Registers T under `name`, filling its table from T::describe(TypeBuilder<T>&) when present
+    // and taking T::reset_class_state() when T has one.
     template <class T>
     TypeInfo& add(std::string name) {
         auto info = std::make_unique<TypeInfo>();
@@ -166,6 +169,7 @@ public:
         info->takes_pointer = !std::is_same_v<decltype(&T::on_pointer_down), void (Component::*)()> ||
                               !std::is_same_v<decltype(&T::on_pointer_drag), void (Component::*)()> ||
                               !std::is_same_v<decltype(&T::on_pointer_up), void (Component::*)()>;
+        if constexpr (requires { T::reset_class_state(); }) info->reset_class_state = &T::reset_class_state;
         TypeBuilder<T> builder(*info);
         if constexpr (requires { T::describe(builder); }) T::describe(builder);
         return insert(std::move(info));
@@ -178,6 +182,9 @@ public:
     }
     const TypeInfo& require(std::type_index type) const;
     std::vector<const TypeInfo*> all() const;
+    // Every registered type's class-wide state back to a new run's (each reset is idempotent, so
+    // a frame reset shared by many puzzles may run many times).
+    void reset_class_state() const;
 
 private:
     TypeInfo& insert(std::unique_ptr<TypeInfo> info);

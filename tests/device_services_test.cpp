@@ -157,7 +157,6 @@ TEST(ScreenCaptureFromZoom, PressingAZoomHotspotCapturesTheScreen) {
     EXPECT_EQ(Global::ss_scale, 1.0f);
     r.run.step();
     EXPECT_FLOAT_EQ(Global::ss_scale, 2.0f);
-    scene::Zoom_Touch::reset_class_state();
 }
 
 // ---- more-games icons --------------------------------------------------------------------------

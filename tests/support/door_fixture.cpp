@@ -160,9 +160,6 @@ std::shared_ptr<GameObject> build_door_scene() {
 
 void start_door_game(GameRun& run, std::shared_ptr<GameObject> scene) {
     run.settings.set("portal_home_url", "https://portal.example.com/home");
-    scene::Click_fun::reset_class_state();
-    scene::Door_script::reset_class_state();
-    scene::Zoom_Touch::reset_class_state();
     start_inventory(run, std::move(scene));
     show_game(run);
 }

@@ -121,10 +121,6 @@ std::shared_ptr<GameObject> build_drop_scene(const std::vector<BoardSpec>& board
 }
 
 void start_drop(GameRun& run, std::shared_ptr<GameObject> scene, std::optional<std::vector<int>> inventory) {
-    scene::Inventory_Script::reset_class_state();
-    scene::ItemSelection::reset_class_state();
-    scene::HitScript::reset_class_state();
-    scene::Container_Zoom::reset_class_state();
     if (inventory) core::Global::inv_arr = *inventory;
     start_inventory(run, std::move(scene));
     show_game(run);

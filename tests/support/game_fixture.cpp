@@ -197,8 +197,9 @@ GameRun::GameRun(const fs::path& save_folder, GameSetup game_setup)
       ads([this] { return world.unscaled_time(); }) {
     app.seed(1);  // the same random numbers as a headless run with its default seed
     register_once();
-    core::Global::reset_class_state();
-    core::Title::reset_class_state();
+    // Every registered type's class-wide state as a new process has it (a type registered later
+    // has had no instance yet).
+    platform::registry().reset_class_state();
     app.set_platform(setup.platform);
     app.set_screen_size(setup.screen);
     auto& s = world.services();

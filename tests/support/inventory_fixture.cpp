@@ -99,8 +99,6 @@ std::shared_ptr<GameObject> build_inventory_scene(const std::vector<CollectableS
 }
 
 void start_inventory(GameRun& run, std::shared_ptr<GameObject> scene) {
-    scene::Object_Collect::reset_class_state();
-    scene::box_add::reset_class_state();
     run.start(std::move(scene));
 }
 

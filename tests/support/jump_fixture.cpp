@@ -34,7 +34,6 @@ std::shared_ptr<GameObject> build_jump_scene(const std::vector<int>& empty_cells
 }
 
 void start_jump_game(GameRun& run, std::shared_ptr<GameObject> scene) {
-    puzzles::Swap_Puzzle2::reset_class_state();
     start_puzzle_game(run, std::move(scene));
 }
 

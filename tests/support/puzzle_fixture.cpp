@@ -66,8 +66,6 @@ GameObject& add_view_button(GameObject& root, platform::Vec3 at) {
 }
 
 void start_puzzle_game(GameRun& run, std::shared_ptr<GameObject> scene) {
-    scene::Click_fun::reset_class_state();
-    puzzles::PuzzleFrame::reset_class_state();
     start_zoom_game(run, std::move(scene));
 }
 

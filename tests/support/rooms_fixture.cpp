@@ -110,8 +110,6 @@ std::shared_ptr<GameObject> build_rooms_scene() {
 }
 
 void start_rooms(GameRun& run, std::shared_ptr<GameObject> scene) {
-    scene::Bgmove::reset_class_state();
-    scene::Bg_Enter::reset_class_state();
     run.start(std::move(scene));
 }
 

@@ -82,7 +82,6 @@ std::shared_ptr<GameObject> build_sokoban_scene(const SokobanSetup& setup) {
 }
 
 void start_sokoban(GameRun& run, const SokobanSetup& setup) {
-    puzzles::PuzzleFrame::reset_class_state();
     run.start(build_sokoban_scene(setup));
     open_sokoban(run);
 }

@@ -166,8 +166,6 @@ std::shared_ptr<GameObject> build_zoom_scene() {
 }
 
 void start_zoom_game(GameRun& run, std::shared_ptr<GameObject> scene) {
-    scene::Zoom_Touch::reset_class_state();
-    scene::Container_Zoom::reset_class_state();
     start_rooms(run, std::move(scene));
     show_first_room(run);
 }
