@@ -32,6 +32,12 @@ constexpr float stopped = 0, running = 1;
 
 }  // namespace
 
+void VantorAds::reset_class_state() {
+    global.reset();
+    for (std::string* id : {&app_open_id, &banner_id, &interestial_id, &interestial_RV_id, &Rewarded_video_id})
+        id->clear();
+}
+
 VantorAds::VantorAds(const VantorAds& other)
     : ComponentOf(other),
       core::AdRequests(other),

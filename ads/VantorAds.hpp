@@ -69,6 +69,8 @@ public:
     // Class-wide: the game manager, and the ad unit of the latest request of each kind.
     static inline platform::Ref<core::Global> global;
     static inline std::string app_open_id, banner_id, interestial_id, interestial_RV_id, Rewarded_video_id;
+    // Back to the values a new run starts with.
+    static void reset_class_state();
 
     VantorAds() = default;
     // A copy holds no ads and no subscriptions of its own yet.

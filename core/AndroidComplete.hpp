@@ -15,6 +15,8 @@ public:
     static constexpr float well_done_seconds = 3;
 
     static inline platform::Ref<Global> global;
+    // Back to the values a new run starts with.
+    static void reset_class_state() { global.reset(); }
 
     void on_created() override;
     void on_update() override;

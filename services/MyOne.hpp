@@ -12,6 +12,8 @@ class MyOne : public platform::ComponentOf<MyOne> {
 public:
     // The push app id, from the setting push_app_id.
     static inline std::string appId;
+    // Back to the values a new run starts with.
+    static void reset_class_state() { appId.clear(); }
 
     void on_created() override;
     void Initialize();

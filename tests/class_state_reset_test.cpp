@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/VantorAds.hpp"
 #include "app/session.hpp"
+#include "core/AndroidComplete.hpp"
 #include "core/Global.hpp"
 #include "core/Title.hpp"
 #include "puzzles/PuzzleFrame.hpp"
@@ -30,6 +32,7 @@
 #include "scene/Object_Collect.hpp"
 #include "scene/Zoom_Touch.hpp"
 #include "scene/box_add.hpp"
+#include "services/MyOne.hpp"
 #include "services/MyScreenShot.hpp"
 
 namespace {
@@ -83,6 +86,7 @@ const std::vector<Row>& rows() {
          {{"alert_display", [](Targets&) { core::Title::alert_display = true; },
            [](Targets&) { return !core::Title::alert_display; }},
           global_of<core::Title>()}},
+        {"AndroidComplete", {global_of<core::AndroidComplete>()}},
         {"Bg_Enter",
          {{"left_arw", [](Targets& t) { scene::Bg_Enter::left_arw = &t.other; },
            [](Targets&) { return !scene::Bg_Enter::left_arw; }},
@@ -160,6 +164,15 @@ const std::vector<Row>& rows() {
           {"temp_arr", [](Targets&) { puzzles::Swap_Puzzle2::shared.temp_arr = {4, 9}; },
            [](Targets&) { return puzzles::Swap_Puzzle2::shared.temp_arr.empty(); }},
           global_of<puzzles::PuzzleFrame>()}},
+        {"VantorAds",
+         {{"interestial_id", [](Targets&) { ads::VantorAds::interestial_id = "ca-app-pub-0000000000000000/1111111111"; },
+           [](Targets&) { return ads::VantorAds::interestial_id.empty(); }},
+          {"banner_id", [](Targets&) { ads::VantorAds::banner_id = "ca-app-pub-0000000000000000/2222222222"; },
+           [](Targets&) { return ads::VantorAds::banner_id.empty(); }},
+          global_of<ads::VantorAds>()}},
+        {"MyOne",
+         {{"appId", [](Targets&) { services::MyOne::appId = "5f0c3a1e-8b2d-4c6f-9a7e-1d2b3c4d5e6f"; },
+           [](Targets&) { return services::MyOne::appId.empty(); }}}},
         {"MyScreenShot", {global_of<services::MyScreenShot>()}},
     };
     return table;

@@ -86,7 +86,6 @@ ServicesRun::ServicesRun(GameSetup setup)
       }),
       run(dir.path(), setup),
       http([this](std::string_view text) { return run.settings.mask_secrets(text); }) {
-    services::MyOne::appId.clear();
     platform::Settings& s = run.settings;
     s.set("sheet_base_url", server.url("/v4/spreadsheets/"));
     s.set("sheet_id", sheet_id);
