@@ -5,6 +5,18 @@
 
 namespace app {
 
+namespace {
+// A table cell: a '|' would end it.
+std::string cell(std::string_view text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '|') out += '\\';
+        out += ch;
+    }
+    return out;
+}
+}  // namespace
+
 std::string help_columns(const std::vector<HelpRow>& rows) {
     constexpr size_t column = 32, width = 100;
     std::string out;
@@ -28,6 +40,12 @@ std::string help_columns(const std::vector<HelpRow>& rows) {
         }
         out += line + "\n";
     }
+    return out;
+}
+
+std::string markdown_table(std::string_view header, const std::vector<HelpRow>& rows) {
+    std::string out = "| " + std::string(header) + " | what |\n|---|---|\n";
+    for (const HelpRow& row : rows) out += "| `" + cell(row.synopsis) + "` | " + cell(row.help) + " |\n";
     return out;
 }
 

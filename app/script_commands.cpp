@@ -56,32 +56,15 @@ std::span<const ScriptRunner::Command> ScriptRunner::commands() {
 }
 
 namespace {
-std::string synopsis(const ScriptRunner::Command& c) {
-    return std::string(c.name) + (c.arguments.empty() ? "" : " ") + std::string(c.arguments);
-}
-
-// A table cell: a '|' would end it.
-std::string cell(std::string_view text) {
-    std::string out;
-    for (char ch : text) {
-        if (ch == '|') out += '\\';
-        out += ch;
-    }
+std::vector<HelpRow> rows() {
+    std::vector<HelpRow> out;
+    for (const ScriptRunner::Command& c : ScriptRunner::commands())
+        out.push_back({std::string(c.name) + (c.arguments.empty() ? "" : " ") + std::string(c.arguments), c.help});
     return out;
 }
 }  // namespace
 
-std::string script_commands_markdown() {
-    std::string out = "| command | what |\n|---|---|\n";
-    for (const ScriptRunner::Command& c : ScriptRunner::commands())
-        out += "| `" + cell(synopsis(c)) + "` | " + cell(c.help) + " |\n";
-    return out;
-}
-
-std::string script_commands_help() {
-    std::vector<HelpRow> rows;
-    for (const ScriptRunner::Command& c : ScriptRunner::commands()) rows.push_back({synopsis(c), c.help});
-    return help_columns(rows);
-}
+std::string script_commands_markdown() { return markdown_table("command", rows()); }
+std::string script_commands_help() { return help_columns(rows()); }
 
 }  // namespace app

@@ -25,11 +25,16 @@ const Subcommand* find_subcommand(std::string_view name) {
     return nullptr;
 }
 
-std::string subcommands_help() {
-    std::vector<HelpRow> rows;
-    for (const Subcommand* c : subcommands()) rows.push_back({std::string(c->name) + " " + std::string(c->arguments), c->summary});
-    return "tool commands:\n" + help_columns(rows);
+namespace {
+std::vector<HelpRow> rows() {
+    std::vector<HelpRow> out;
+    for (const Subcommand* c : subcommands()) out.push_back({std::string(c->name) + " " + std::string(c->arguments), c->summary});
+    return out;
 }
+}  // namespace
+
+std::string subcommands_help() { return "tool commands:\n" + help_columns(rows()); }
+std::string subcommands_markdown() { return markdown_table("tool", rows()); }
 
 int bad_usage(const Subcommand& command, const std::string& why) {
     std::cerr << "escape " << command.name << ": " << why << "\n" << command.usage;

@@ -1,8 +1,8 @@
 #pragma once
 // The tool commands of `escape` (`escape NAME ...`, besides playing): each command's file defines
-// its row; app/subcommand.cpp lists the rows, main dispatches by them and `escape --help` prints
-// them. The words after the name are read by one reader, so every command takes --help, names a
-// misuse and refuses an unknown word alike.
+// its row; app/subcommand.cpp lists the rows, main dispatches by them, and `escape --help` and the
+// README's table of tools print them. The words after the name are read by one reader, so every
+// command takes --help, names a misuse and refuses an unknown word alike.
 #include <functional>
 #include <optional>
 #include <span>
@@ -26,8 +26,9 @@ struct Subcommand {
 std::span<const Subcommand* const> subcommands();
 // The row named `name`, or null.
 const Subcommand* find_subcommand(std::string_view name);
-// The section of `escape --help` that lists them.
+// The section of `escape --help` that lists them, and the README's table of them (Markdown).
 std::string subcommands_help();
+std::string subcommands_markdown();
 
 // "escape NAME: WHY" and the usage on standard error; returns 2, the status of a misuse.
 int bad_usage(const Subcommand& command, const std::string& why);

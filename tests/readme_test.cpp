@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/script_commands.hpp"
+#include "app/subcommand.hpp"
 
 namespace {
 
@@ -26,6 +27,12 @@ TEST(Readme, HeadlessTableIsTheRunnersCommandTable) {
     const std::string table = app::script_commands_markdown();
     EXPECT_EQ(readme_table("| command | what |"), table)
         << "README.md, section \"Headless scripts\": replace the table by\n" << table;
+}
+
+TEST(Readme, ToolTableIsTheDispatchersTable) {
+    const std::string table = app::subcommands_markdown();
+    EXPECT_EQ(readme_table("| tool | what |"), table)
+        << "README.md, section \"The `escape` program\": replace the table by\n" << table;
 }
 
 }  // namespace
