@@ -8,6 +8,7 @@
 #include "runtime/animation.hpp"
 #include "runtime/app_services.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/settings.hpp"
 #include "runtime/world.hpp"
 

@@ -15,7 +15,7 @@
 #include "core/AdRequests.hpp"
 #include "runtime/ad_networks.hpp"
 #include "runtime/animation.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace core {
 class Global;

@@ -1,6 +1,7 @@
 #include "ads/register_types.hpp"
 
 #include "ads/VantorAds.hpp"
+#include "runtime/registry.hpp"
 
 namespace ads {
 

@@ -17,7 +17,6 @@
 #include "app/subcommand.hpp"
 #include "core/Global.hpp"
 #include "runtime/log.hpp"
-#include "runtime/registry.hpp"
 #include "scene/Zoom_Touch.hpp"
 #include "runtime/decimal_number.hpp"
 #include "scene/game_completion.hpp"

@@ -10,7 +10,6 @@
 #include "runtime/gui.hpp"
 #include "runtime/json_line.hpp"
 #include "runtime/log.hpp"
-#include "runtime/registry.hpp"
 #include "runtime/scene_loader.hpp"
 
 namespace app {

@@ -9,6 +9,7 @@
 
 #include "runtime/collider.hpp"
 #include "runtime/registry.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/scene_loader.hpp"
 
 using namespace platform;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/world.hpp"
 
 namespace core {

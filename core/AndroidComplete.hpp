@@ -6,7 +6,7 @@
 // and the page's interstitial is asked for. Once that list is closed the page's "menu" button
 // shows; it starts the game again from the title, as a new launch would.
 #include "core/Global.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace core {
 

@@ -7,6 +7,7 @@
 
 #include "runtime/asset_cache.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/world.hpp"
 
 namespace core {
@@ -64,6 +65,19 @@ void AudioManager::Play_Sound(const std::string& name) {
 
 void AudioManager::Stop_Sound(const std::string& name) {
     if (Sound* s = entry(name); s && s->source) s->source->stop();
+}
+
+void AudioManager::describe(platform::TypeBuilder<AudioManager>& t) {
+    t.field("sounds", &AudioManager::sounds)
+        .method("Play_Sound", &AudioManager::Play_Sound)
+        .method("Stop_Sound", &AudioManager::Stop_Sound);
+}
+void Sound::describe(platform::RecordBuilder<Sound>& r) {
+    r.field("name", &Sound::name)
+        .field("clip", &Sound::clip)
+        .field("volume", &Sound::volume)
+        .field("pitch", &Sound::pitch)
+        .field("loop", &Sound::loop);
 }
 
 }  // namespace core

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "core/Sound.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace core {
 
@@ -23,11 +24,7 @@ public:
     void Play_Sound(const std::string& name);
     void Stop_Sound(const std::string& name);
 
-    static void describe(platform::TypeBuilder<AudioManager>& t) {
-        t.field("sounds", &AudioManager::sounds)
-            .method("Play_Sound", &AudioManager::Play_Sound)
-            .method("Stop_Sound", &AudioManager::Stop_Sound);
-    }
+    static void describe(platform::TypeBuilder<AudioManager>& t);
 
 private:
     // The first entry named `name`, or null with the scene fault logged.

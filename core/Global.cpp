@@ -9,6 +9,7 @@
 #include "runtime/focus.hpp"
 #include "runtime/host_bridge.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/world.hpp"
 
 namespace core {

@@ -15,7 +15,7 @@
 #include "core/play_record.hpp"
 #include "core/save_file.hpp"
 #include "runtime/app_services.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 #include "formats/save_codec.hpp"
 #include "runtime/ui_image.hpp"
 #include "runtime/ui_text.hpp"

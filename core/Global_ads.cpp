@@ -7,6 +7,7 @@
 #include "core/Global.hpp"
 #include "runtime/http.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/settings.hpp"
 #include "runtime/url.hpp"
 #include "runtime/world.hpp"

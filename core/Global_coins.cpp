@@ -9,6 +9,7 @@
 #include "runtime/animation.hpp"
 #include "runtime/host_bridge.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"
 #include "core/Property.hpp"

@@ -13,6 +13,7 @@
 #include "core/SharedVisuals.hpp"
 #include "runtime/log.hpp"
 #include "runtime/particle_emitter.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"
 

@@ -9,6 +9,7 @@
 #include "core/scene_paths.hpp"
 #include "runtime/host_bridge.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/settings.hpp"
 #include "runtime/world.hpp"
 #include "core/Property.hpp"

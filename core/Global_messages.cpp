@@ -5,6 +5,7 @@
 
 #include "core/Global.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 
 namespace core {
 

@@ -4,6 +4,7 @@
 
 #include "core/Global.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"
 

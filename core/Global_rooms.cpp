@@ -1,5 +1,6 @@
 // The game manager's room changes.
 #include "core/Global.hpp"
+#include "runtime/registry.hpp"
 
 namespace core {
 

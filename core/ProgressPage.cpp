@@ -4,6 +4,7 @@
 #include "core/progress_text.hpp"
 #include "runtime/app_services.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/world.hpp"
 
 namespace core {

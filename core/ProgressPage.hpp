@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/Global.hpp"
-#include "runtime/registry.hpp"
 #include "formats/save_codec.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace core {
 

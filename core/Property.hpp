@@ -5,7 +5,8 @@
 // put a piece back where it started, whatever moved it since.
 #include <string>
 
-#include "runtime/registry.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace core {
 
@@ -26,20 +27,7 @@ public:
 
     void on_created() override;
 
-    static void describe(platform::TypeBuilder<Property>& t) {
-        t.field("val", &Property::val)
-            .field("pro", &Property::pro)
-            .field("pos", &Property::pos)
-            .field("row", &Property::row)
-            .field("col", &Property::col)
-            .field("have_box", &Property::have_box)
-            .field("scale", &Property::scale)
-            .field("position", &Property::position)
-            .field("rotation", &Property::rotation)
-            .field("sort_order", &Property::sort_order)
-            .field("id", &Property::id)
-            .field("rot_val", &Property::rot_val);
-    }
+    static void describe(platform::TypeBuilder<Property>& t);
 };
 
 }  // namespace core

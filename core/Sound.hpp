@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runtime/audio.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace core {
 
@@ -17,13 +17,7 @@ struct Sound {
     // Made by the audio manager when it is created; never set by the scene.
     std::shared_ptr<platform::SoundPlayer> source;
 
-    static void describe(platform::RecordBuilder<Sound>& r) {
-        r.field("name", &Sound::name)
-            .field("clip", &Sound::clip)
-            .field("volume", &Sound::volume)
-            .field("pitch", &Sound::pitch)
-            .field("loop", &Sound::loop);
-    }
+    static void describe(platform::RecordBuilder<Sound>& r);
 };
 
 }  // namespace core

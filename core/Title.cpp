@@ -6,6 +6,7 @@
 #include "core/SharedVisuals.hpp"
 #include "runtime/data_folder.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/world.hpp"
 
 namespace core {

@@ -3,7 +3,7 @@
 // instructions page. Set up when the title is first shown, right after the game manager's
 // start-up has loaded the save.
 #include "core/Global.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace core {
 

@@ -6,6 +6,7 @@
 #include "core/ProgressPage.hpp"
 #include "core/Property.hpp"
 #include "core/Title.hpp"
+#include "runtime/registry.hpp"
 
 namespace core {
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/sprite.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/ui_image.hpp"

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 #include "runtime/tween.hpp"
 #include "core/Property.hpp"
 #include "scene/puzzle_gate.hpp"

@@ -3,6 +3,7 @@
 #include "runtime/collider.hpp"
 #include "runtime/focus.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/sprite.hpp"
 #include "runtime/world.hpp"
 

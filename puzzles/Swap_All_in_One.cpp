@@ -6,6 +6,7 @@
 
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/sprite.hpp"
 #include "runtime/world.hpp"
 #include "runtime/decimal_number.hpp"

@@ -15,6 +15,7 @@
 #include "puzzles/swap_move_checks.hpp"
 #include "puzzles/Swap_Puzzle2.hpp"
 #include "puzzles/Swap_Puzzle2_checks.hpp"
+#include "runtime/registry.hpp"
 
 namespace puzzles {
 

@@ -9,6 +9,7 @@
 
 #include "runtime/asset_cache.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/renderer.hpp"
 #include "runtime/ui_image.hpp"
 #include "runtime/world.hpp"

@@ -42,7 +42,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/registry.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace platform {
 

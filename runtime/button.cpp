@@ -1,6 +1,7 @@
 #include "runtime/button.hpp"
 
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/world.hpp"
 
 namespace platform {
@@ -29,6 +30,14 @@ bool Button::click() {
     }
     m->call(*owner, *arg);
     return true;
+}
+
+void Button::describe(TypeBuilder<Button>& t) {
+    t.field("target", &Button::target)
+        .field("method", &Button::method)
+        .field("argument", &Button::argument)
+        .field("interactable", &Button::interactable)
+        .method("click", &Button::click_by_name);
 }
 
 }  // namespace platform

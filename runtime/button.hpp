@@ -4,7 +4,8 @@
 // component of the target whose type registers the method receives the call.
 #include <string>
 
-#include "runtime/registry.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace platform {
 
@@ -20,13 +21,7 @@ public:
     // Calls the bound method now, as a click would; false (logged) when it cannot.
     bool click();
 
-    static void describe(TypeBuilder<Button>& t) {
-        t.field("target", &Button::target)
-            .field("method", &Button::method)
-            .field("argument", &Button::argument)
-            .field("interactable", &Button::interactable)
-            .method("click", &Button::click_by_name);
-    }
+    static void describe(TypeBuilder<Button>& t);
 
 private:
     void click_by_name() { click(); }

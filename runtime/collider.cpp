@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/registry_json.hpp"
+
 namespace platform {
 
 bool BoxCollider::contains(Vec2 p, const Affine& m) const {
@@ -46,6 +48,10 @@ bool BoxCollider::overlaps(const BoxCollider& other) const {
     world_corners(a);
     other.world_corners(b);
     return quads_overlap(a, b);
+}
+
+void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
+    t.field("size", &BoxCollider::size).field("offset", &BoxCollider::offset).field("is_trigger", &BoxCollider::is_trigger);
 }
 
 }  // namespace platform

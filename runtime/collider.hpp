@@ -1,7 +1,7 @@
 #pragma once
 // Box collider: a rectangle of `size` centred at `offset` in the object's local space.
 #include "runtime/game_object.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace platform {
 
@@ -24,9 +24,7 @@ public:
     void world_corners(const Affine& world, Vec2 out[4]) const;
     bool overlaps(const BoxCollider& other) const;
 
-    static void describe(TypeBuilder<BoxCollider>& t) {
-        t.field("size", &BoxCollider::size).field("offset", &BoxCollider::offset).field("is_trigger", &BoxCollider::is_trigger);
-    }
+    static void describe(TypeBuilder<BoxCollider>& t);
 };
 
 // Whether two convex quadrilaterals (corners in order) share any point.

@@ -1,6 +1,7 @@
 #pragma once
 // Enum fields in scene data, written as their names ("radial", "center"). An enum becomes a
-// field type by naming its values, in order:
+// field type by naming its values, in order, beside the enum (EnumNames is declared in
+// runtime/registry_fwd.hpp); the describe() that lists the field includes this header:
 //
 //   template <> struct EnumNames<FillMethod> {
 //       static constexpr std::array<std::string_view, 4> names{"none", "horizontal", "vertical", "radial"};
@@ -10,12 +11,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "runtime/registry.hpp"
+#include "runtime/registry_json.hpp"
 
 namespace platform {
-
-template <class E>
-struct EnumNames;
 
 template <class E>
     requires std::is_enum_v<E> && requires { EnumNames<E>::names; }

@@ -257,6 +257,10 @@ Component& GameObject::add_component(std::unique_ptr<Component> component, const
     return c;
 }
 
+Component& GameObject::add_component(std::unique_ptr<Component> component, std::type_index type) {
+    return add_component(std::move(component), registry().require(type));
+}
+
 Component* GameObject::get_by_type_name(std::string_view type_name) const {
     for (auto& c : components_)
         if (c->type_ && c->type_->name == type_name) return c.get();

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -204,9 +205,13 @@ public:
             if (auto* p = ch->get_in_children<T>()) return p;
         return nullptr;
     }
+    // T must be registered (runtime/registry.hpp); an unregistered type is a programming error.
     template <class T>
-    T& add();
+    T& add() {
+        return static_cast<T&>(add_component(std::make_unique<T>(), std::type_index(typeid(T))));
+    }
     Component& add_component(std::unique_ptr<Component> component, const TypeInfo& type);
+    Component& add_component(std::unique_ptr<Component> component, std::type_index type);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* get_by_type_name(std::string_view type_name) const;
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "runtime/draw_list.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/world.hpp"
 
 namespace platform {

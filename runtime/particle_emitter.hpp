@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "runtime/asset_cache.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 #include "runtime/renderer.hpp"
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "runtime/raw_image.hpp"
 
 #include "runtime/draw_list.hpp"
+#include "runtime/registry_json.hpp"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // when the rectangle is 0): a content file, a picture registered in the asset cache under a name
 // (downloads, captures), or one set directly.
 #include "runtime/asset_cache.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 #include "runtime/renderer.hpp"
 
 namespace platform {

@@ -2,7 +2,7 @@
 // Base of every component that draws. The frame's draw list is sorted by `sorting_order`
 // (stable, so ties keep tree order); the point query uses the same order to find the topmost.
 #include "runtime/game_object.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 #include "runtime/scene_loader.hpp"
 
 #include "runtime/animation.hpp"
+#include "runtime/registry_json.hpp"
 
 #include <stb_image.h>
 
@@ -774,6 +775,11 @@ GameObject* ValidationReport::require(GameObject& root, std::string_view path, s
     if (GameObject* g = root.find(path)) return g;
     error(path, {}, "missing object (needed by " + std::string(needed_by) + ")");
     return nullptr;
+}
+
+void ValidationReport::missing_component(GameObject& object, std::type_index type, std::string_view needed_by) {
+    error(object.path(), {},
+          "missing component " + registry().require(type).name + " (needed by " + std::string(needed_by) + ")");
 }
 
 LoadResult load_scene(const fs::path& scene, const fs::path& content_root) {

@@ -41,10 +41,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "runtime/game_object.hpp"
-#include "runtime/registry.hpp"
 
 namespace platform {
 
@@ -82,10 +82,12 @@ struct ValidationReport {
     template <class T>
     T* require_component(GameObject& object, std::string_view needed_by) {
         if (T* c = object.get<T>()) return c;
-        error(object.path(), {},
-              "missing component " + registry().of<T>().name + " (needed by " + std::string(needed_by) + ")");
+        missing_component(object, typeid(T), needed_by);
         return nullptr;
     }
+
+private:
+    void missing_component(GameObject& object, std::type_index type, std::string_view needed_by);
 };
 
 struct LoadResult : ValidationReport {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/draw_list.hpp"
+#include "runtime/registry_json.hpp"
 
 namespace platform {
 

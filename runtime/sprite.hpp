@@ -2,7 +2,7 @@
 // Sprite: a picture in the scene, centred on its object. Its natural size in local units is
 // the picture's size in pixels (so under the scene root's 0.01 scale, 100 pixels per unit).
 #include "runtime/asset_cache.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 #include "runtime/renderer.hpp"
 
 namespace platform {

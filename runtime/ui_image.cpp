@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "runtime/draw_list.hpp"
+#include "runtime/enum_field.hpp"
 
 namespace platform {
 

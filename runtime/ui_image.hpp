@@ -6,8 +6,7 @@
 // Fill methods: horizontal grows from the left edge, vertical from the bottom edge, radial
 // clockwise from 12 o'clock around the centre. fill_amount is clamped to 0..1 and clips exactly.
 #include "runtime/asset_cache.hpp"
-#include "runtime/enum_field.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 #include "runtime/renderer.hpp"
 
 namespace platform {

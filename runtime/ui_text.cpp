@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "runtime/enum_field.hpp"
+
 namespace platform {
 
 const TextLayout* UiText::layout(float pixels_per_unit) const {

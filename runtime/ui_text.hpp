@@ -7,9 +7,8 @@
 #include <string>
 
 #include "runtime/asset_cache.hpp"
-#include "runtime/enum_field.hpp"
 #include "runtime/font.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 #include "runtime/renderer.hpp"
 
 namespace platform {

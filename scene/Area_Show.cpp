@@ -1,4 +1,5 @@
 #include "scene/Area_Show.hpp"
+#include "runtime/registry_json.hpp"
 
 namespace scene {
 

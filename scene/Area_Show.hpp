@@ -4,7 +4,8 @@
 // big its marker is.
 #include <string>
 
-#include "runtime/registry.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace scene {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Layout aid: reports the pixel size of the sprite of its child "b1" when created.
-#include "runtime/registry.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace scene {
 

@@ -4,6 +4,7 @@
 
 #include "runtime/log.hpp"
 #include "runtime/particle_emitter.hpp"
+#include "runtime/registry_json.hpp"
 #include "scene/Area_Show.hpp"
 #include "runtime/decimal_number.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Global.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace scene {
 

@@ -4,6 +4,7 @@
 
 #include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/sprite.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "core/Global.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace scene {
 

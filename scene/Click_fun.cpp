@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"
 #include "scene/Zoom_Touch.hpp"

@@ -13,7 +13,7 @@
 // the first) and is applied as soon as the gate opens, so a code tapped at a normal pace keeps
 // every digit.
 #include "core/Global.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace scene {
 

@@ -4,6 +4,7 @@
 
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/renderer.hpp"
 #include "runtime/decimal_number.hpp"
 #include "scene/zoom_views.hpp"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace scene {
 

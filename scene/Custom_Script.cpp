@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "runtime/enum_field.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/world.hpp"
 
 namespace scene {
@@ -13,6 +15,15 @@ void Custom_Script::set_cursor(int index) {
         return;
     }
     if (platform::AppServices* app = world()->services().app) app->set_cursor(cursor_arr[size_t(index)].path, hotSpot, cursorMode);
+}
+
+void Custom_Script::describe(platform::TypeBuilder<Custom_Script>& t) {
+    t.field("cursor_arr", &Custom_Script::cursor_arr)
+        .field("cursorMode", &Custom_Script::cursorMode)
+        .field("hotSpot", &Custom_Script::hotSpot)
+        .field("hit_eff", &Custom_Script::hit_eff)
+        .field("open_eff", &Custom_Script::open_eff)
+        .field("obj_col_eff", &Custom_Script::obj_col_eff);
 }
 
 }  // namespace scene

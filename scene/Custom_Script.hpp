@@ -5,9 +5,8 @@
 
 #include "core/SharedVisuals.hpp"
 #include "runtime/app_services.hpp"
-#include "runtime/enum_field.hpp"
 #include "runtime/particle_emitter.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace platform {
 template <>
@@ -35,14 +34,7 @@ public:
     platform::ParticleEmitter* open_effect() const override { return open_eff.get(); }
     platform::ParticleEmitter* collect_effect() const override { return obj_col_eff.get(); }
 
-    static void describe(platform::TypeBuilder<Custom_Script>& t) {
-        t.field("cursor_arr", &Custom_Script::cursor_arr)
-            .field("cursorMode", &Custom_Script::cursorMode)
-            .field("hotSpot", &Custom_Script::hotSpot)
-            .field("hit_eff", &Custom_Script::hit_eff)
-            .field("open_eff", &Custom_Script::open_eff)
-            .field("obj_col_eff", &Custom_Script::obj_col_eff);
-    }
+    static void describe(platform::TypeBuilder<Custom_Script>& t);
 };
 
 }  // namespace scene

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"
 

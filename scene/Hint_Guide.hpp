@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 #include "scene/hint_search.hpp"
 
 namespace scene {

@@ -6,6 +6,7 @@
 
 #include "runtime/animation.hpp"
 #include "runtime/collider.hpp"
+#include "runtime/enum_field.hpp"
 #include "runtime/log.hpp"
 #include "runtime/sprite.hpp"
 #include "runtime/world.hpp"

@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "core/Global.hpp"
-#include "runtime/enum_field.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 #include "runtime/tween.hpp"
 
 namespace scene {

@@ -6,6 +6,7 @@
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
 #include "runtime/particle_emitter.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/world.hpp"
 #include "scene/Container_Zoom.hpp"
 #include "scene/Custom_Script.hpp"

@@ -9,7 +9,7 @@
 // press itself marks the drag. Each frame the object's collider is on only while its slot is in
 // the strip's visible window, and never for the filler.
 #include "core/Global.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 #include "scene/HitScript.hpp"
 
 namespace scene {

@@ -4,6 +4,7 @@
 #include "runtime/collider.hpp"
 #include "runtime/gui.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/sprite.hpp"
 #include "scene/HitScript.hpp"
 #include "scene/Inventory_Script.hpp"

@@ -8,7 +8,7 @@
 //
 // A drop target is taken by a press only when it is what the press would reach: the topmost
 // object under the pointer is the target, one of its own parts, or an object it belongs to.
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 #include "runtime/renderer.hpp"
 #include "runtime/world.hpp"
 

@@ -1,6 +1,7 @@
 #include "scene/Object_Collect.hpp"
 
 #include "runtime/collider.hpp"
+#include "runtime/enum_field.hpp"
 #include "runtime/log.hpp"
 #include "runtime/sprite.hpp"
 #include "runtime/tween.hpp"

@@ -12,8 +12,7 @@
 #include <string_view>
 
 #include "core/Global.hpp"
-#include "runtime/enum_field.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace scene {
 

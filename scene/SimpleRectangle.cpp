@@ -1,6 +1,7 @@
 #include "scene/SimpleRectangle.hpp"
 
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/sprite.hpp"
 
 namespace scene {
@@ -16,5 +17,7 @@ void SimpleRectangle::on_enabled() {
     if (!sr->texture) sr->image = m_Texture->image;
     sr->size = {};  // the whole picture at its pixel size
 }
+
+void SimpleRectangle::describe(platform::TypeBuilder<SimpleRectangle>& t) { t.field("m_Texture", &SimpleRectangle::m_Texture); }
 
 }  // namespace scene

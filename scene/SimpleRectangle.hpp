@@ -3,7 +3,7 @@
 // The sprite takes the picture at its natural size, one local unit per pixel, centred on the
 // object; under the scene root's 0.01 scale that is 100 picture pixels per world unit.
 #include "runtime/raw_image.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace scene {
 
@@ -13,7 +13,7 @@ public:
 
     void on_enabled() override;
 
-    static void describe(platform::TypeBuilder<SimpleRectangle>& t) { t.field("m_Texture", &SimpleRectangle::m_Texture); }
+    static void describe(platform::TypeBuilder<SimpleRectangle>& t);
 };
 
 }  // namespace scene

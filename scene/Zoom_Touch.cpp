@@ -7,6 +7,7 @@
 #include "runtime/animation.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/world.hpp"
 #include "scene/Container_Zoom.hpp"
 #include "runtime/decimal_number.hpp"

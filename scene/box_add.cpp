@@ -5,6 +5,7 @@
 
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"
 

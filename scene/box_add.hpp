@@ -12,7 +12,7 @@
 
 #include "core/Global.hpp"
 #include "core/InventoryStrip.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace scene {
 

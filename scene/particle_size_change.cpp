@@ -2,6 +2,7 @@
 
 #include "runtime/gui.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/world.hpp"
 
 namespace scene {
@@ -17,6 +18,10 @@ void particle_size_change::on_update() {
 
 void particle_size_change::on_gui() {
     hSliderValue = platform::gui::horizontal_slider(*world(), {25, 45, 100, 30}, hSliderValue, 0.0f, 10.0f);
+}
+
+void particle_size_change::describe(platform::TypeBuilder<particle_size_change>& t) {
+    t.field("hSliderValue", &particle_size_change::hSliderValue);
 }
 
 }  // namespace scene

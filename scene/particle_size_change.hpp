@@ -1,7 +1,7 @@
 #pragma once
 // Tuning aid: a slider on the screen that sets the start size of this object's particle effect.
 #include "runtime/particle_emitter.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace scene {
 
@@ -13,9 +13,7 @@ public:
     void on_update() override;
     void on_gui() override;
 
-    static void describe(platform::TypeBuilder<particle_size_change>& t) {
-        t.field("hSliderValue", &particle_size_change::hSliderValue);
-    }
+    static void describe(platform::TypeBuilder<particle_size_change>& t);
 
 private:
     platform::ParticleEmitter* ps_ = nullptr;  // on this object

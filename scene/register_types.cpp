@@ -2,6 +2,7 @@
 
 #include "runtime/press_targets.hpp"
 
+#include "runtime/registry.hpp"
 #include "scene/Area_Show.hpp"
 #include "scene/Auto_Align.hpp"
 #include "scene/Bg_Enter.hpp"

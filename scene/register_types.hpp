@@ -1,5 +1,5 @@
 #pragma once
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace scene {
 

@@ -2,6 +2,7 @@
 
 #include "runtime/log.hpp"
 #include "runtime/push_notifications.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/runtime_permissions.hpp"
 #include "runtime/settings.hpp"
 #include "runtime/world.hpp"

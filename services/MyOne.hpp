@@ -4,7 +4,8 @@
 // Nothing waits for the player's answers.
 #include <string>
 
-#include "runtime/registry.hpp"
+#include "runtime/game_object.hpp"
+#include "runtime/registry_fwd.hpp"
 
 namespace services {
 

@@ -1,6 +1,7 @@
 #include "services/MyScreenShot.hpp"
 
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/world.hpp"
 
 namespace services {

@@ -4,7 +4,7 @@
 // rectangle, and that scale becomes Global::ss_scale (the zoom backdrop's first sizing uses it).
 #include "core/Global.hpp"
 #include "runtime/raw_image.hpp"
-#include "runtime/registry.hpp"
+#include "runtime/registry_fwd.hpp"
 #include "runtime/screenshot_capture.hpp"
 
 namespace services {

@@ -1,5 +1,6 @@
 #include "services/register_types.hpp"
 
+#include "runtime/registry.hpp"
 #include "services/MyOne.hpp"
 #include "services/MyScreenShot.hpp"
 #include "services/service_checks.hpp"

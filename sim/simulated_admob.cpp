@@ -1,5 +1,6 @@
 #include "sim/simulated_admob.hpp"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace platform {

@@ -1,5 +1,6 @@
 #include "sim/simulated_vantor.hpp"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace platform {

@@ -14,6 +14,7 @@
 #include "core/Global.hpp"
 #include "core/state_json.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/ui_image.hpp"
 #include "support/case_name.hpp"
 #include "support/services_fixture.hpp"

@@ -4,6 +4,7 @@
 #include "runtime/button.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/world.hpp"
 
 using namespace platform;

@@ -14,6 +14,7 @@
 
 #include "core/Global.hpp"
 #include "formats/image.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/scene_loader.hpp"
 #include "puzzles/register_types.hpp"
 #include "puzzles/NumberLock.hpp"

@@ -7,6 +7,7 @@
 
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/world.hpp"
 
 using namespace platform;

@@ -12,7 +12,6 @@
 #include "core/Global.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
-#include "runtime/registry.hpp"
 #include "puzzles/move_puzzle1.hpp"
 #include "puzzles/move_puzzle1_checks.hpp"
 #include "support/case_name.hpp"

@@ -12,6 +12,7 @@
 
 #include "core/Global.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/sprite.hpp"
 #include "puzzles/PuzzleFrame.hpp"
 #include "support/puzzle_fixture.hpp"

@@ -11,6 +11,7 @@
 #include "runtime/animation.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/registry.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/scene_loader.hpp"
 #include "runtime/world.hpp"
 #include "support/case_name.hpp"

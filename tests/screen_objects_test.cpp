@@ -15,6 +15,7 @@
 #include "runtime/button.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/focus.hpp"
+#include "runtime/registry_json.hpp"
 #include "runtime/ui_image.hpp"
 #include "support/game_fixture.hpp"
 #include "support/shipped_session.hpp"

@@ -11,6 +11,7 @@
 
 #include "core/Global.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/settings.hpp"
 #include "runtime/ui_image.hpp"
 #include "core/Property.hpp"

@@ -17,6 +17,7 @@
 #include "core/Global.hpp"
 #include "runtime/animation.hpp"
 #include "runtime/log.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/scene_loader.hpp"
 #include "runtime/tween.hpp"
 #include "support/case_name.hpp"

@@ -4,6 +4,7 @@
 
 #include "core/Global.hpp"
 #include "runtime/particle_emitter.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/world.hpp"
 #include "scene/Custom_Script.hpp"
 #include "scene/register_types.hpp"

@@ -7,7 +7,6 @@
 
 #include "core/InventoryStrip.hpp"
 #include "runtime/game_object.hpp"
-#include "runtime/registry.hpp"
 
 namespace testing_support {
 

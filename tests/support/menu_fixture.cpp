@@ -5,6 +5,7 @@
 
 #include "core/Title.hpp"
 #include "runtime/collider.hpp"
+#include "runtime/registry.hpp"
 #include "scene/Custom_Script.hpp"
 #include "core/Property.hpp"
 #include "scene/register_types.hpp"

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "runtime/game_object.hpp"
-#include "runtime/registry.hpp"
 #include "runtime/settings.hpp"
 #include "support/game_fixture.hpp"
 

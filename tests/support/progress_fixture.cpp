@@ -3,6 +3,7 @@
 #include "core/AndroidComplete.hpp"
 #include "core/Global.hpp"
 #include "core/Title.hpp"
+#include "runtime/registry.hpp"
 #include "runtime/sprite.hpp"
 #include "scene/Custom_Script.hpp"
 #include "scene/register_types.hpp"
