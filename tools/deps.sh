@@ -20,7 +20,7 @@ declare -gA ESCAPE_DEP_GROUPS=(
   # builds bring npm themselves (and conflict with Debian's npm package).
   # tools/measure_web_art.sh: the encoders it weighs and a perceptual distance.
   [measure]="@build webp butteraugli bc"
-  [web]="emscripten vorbis-tools advancecomp chromium nodejs$(command -v npm >/dev/null || echo ' npm')"
+  [web]="emscripten vorbis-tools advancecomp terser chromium nodejs$(command -v npm >/dev/null || echo ' npm')"
 )
 
 # Prints the packages of the groups, each once, in order.

@@ -1,10 +1,11 @@
 # cmake -DSOURCE=web -DCONTENT=<native build>/content -DWORK=<folder> -DOUT=<folder>
-#       -DOGGENC=<oggenc> -DADVPNG=<advpng> -DNODE=<node> -DPLAN=tools/plan_packs.mjs -P assemble_page.cmake
+#       -DOGGENC=<oggenc> -DADVPNG=<advpng> -DNODE=<node> -DTERSER=<terser command>
+#       -DPLAN=tools/plan_packs.mjs -P assemble_page.cmake
 # Puts what the page serves into OUT (tools/publish_web.mjs then names it by its hashes): the page
-# files, the icon and the content. Sounds go as Ogg Vorbis (the page decodes them), pictures
-# deflated harder; WORK keeps each encoded file, made again only when its source is newer. Most
-# files go in packs, content/packN.pack, which the page fetches instead of each of them;
-# content.json is the layout the page reads:
+# files (scripts minified), the icon and the content. Sounds go as Ogg Vorbis (the page decodes
+# them), pictures deflated harder; WORK keeps each encoded file, made again only when its source
+# is newer. Most files go in packs, content/packN.pack, which the page fetches instead of each of
+# them; content.json is the layout the page reads:
 #   {"files": [every content path, in order],
 #    "packs": [{"file": "content/pack0.pack", "parts": [[PATH, SIZE], ... in the pack's order]},
 #              ... in streaming order: the game starts once the first is in]}
@@ -15,6 +16,12 @@
 file(GLOB pages ${SOURCE}/*.html ${SOURCE}/*.js ${SOURCE}/*.css)
 list(REMOVE_ITEM pages ${SOURCE}/escape_library.js)
 file(COPY ${pages} DESTINATION ${OUT})
+foreach(page ${pages})
+  if(page MATCHES "\\.js$")
+    get_filename_component(name ${page} NAME)
+    execute_process(COMMAND ${TERSER} ${page} --compress --mangle -o ${OUT}/${name} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
 # The browser's icon for the page and the portal; the game itself has no use for it.
 file(COPY_FILE ${CONTENT}/icon.png ${OUT}/icon.png ONLY_IF_DIFFERENT)
 
