@@ -4,12 +4,12 @@
 // LIST_FILE holds the content paths the page serves, one a line (sounds as .ogg). Prints one line
 // "PACK PATH" for each of them, packs numbered from 0 in streaming order:
 //   0  what the title, the side menu, the strip and the first room show when they open, and every
-//      file that is not a picture or a sound (the scene, fonts, clips): the game starts once it
-//      is in;
+//      file that is not a picture, a sound or a font (the scene, clips), and the fonts the scene
+//      names and the runtime's default font: the game starts once it is in;
 //   1  the sounds, the rest of those screens' pictures, the first room's zoom views and what
 //      else is reachable from it (side menu popups, the zoom container's own parts, templates);
 //   2.. each further room with its zoom views, room by room;
-//   last  whatever is left (the completion page, the clue book, ...).
+//   last  whatever is left (the completion page, the clue book, fonts nothing names, ...).
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -32,18 +32,21 @@ function expand(object) {
 }
 const root = load('scene.json');
 
-// The pictures an object's components name, then its children's; with `shown`, only the children
-// active in the scene file (what shows the moment the object is shown).
-function pictures(object, shown = false, out = []) {
+// The files of a kind (by ending) that an object's components name, then its children's; with
+// `shown`, only the children active in the scene file (what shows the moment the object is shown).
+function named(object, ending, shown = false, out = []) {
   const visit = (value) => {
-    if (typeof value === 'string' && value.endsWith('.png')) out.push(value);
+    if (typeof value === 'string' && value.endsWith(ending)) out.push(value);
     else if (Array.isArray(value)) value.forEach(visit);
     else if (value && typeof value === 'object') Object.values(value).forEach(visit);
   };
   (object.components ?? []).forEach(visit);
-  object.children.forEach((child) => { if (!shown || child.active !== false) pictures(child, shown, out); });
+  object.children.forEach((child) => { if (!shown || child.active !== false) named(child, ending, shown, out); });
   return out;
 }
+const pictures = (object, shown = false) => named(object, '.png', shown);
+// Text without a font of its own is drawn in this one (AssetCache::default_font).
+const fonts = new Set(['fonts/DejaVuSans.ttf', ...named(root, '.ttf')]);
 
 const child = (object, name) => object.children.find((c) => c.name === name);
 const zoomContainer = child(root, 'zoom_container');
@@ -74,6 +77,7 @@ const last = 2 + Math.max(rooms.length - 1, 0);
 for (const p of served) {
   let pack;
   if (p.endsWith('.ogg')) pack = 1;
+  else if (p.endsWith('.ttf')) pack = fonts.has(p) ? 0 : last;
   else if (!p.endsWith('.png')) pack = 0;
   else pack = packOf.get(p) ?? last;
   console.log(`${pack} ${p}`);
