@@ -1,7 +1,6 @@
 // The game manager's condition strings and inventory-object removal, and the shared effects.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "core/Global.hpp"
 #include "core/InventoryStrip.hpp"
 #include "core/SharedVisuals.hpp"
+#include "runtime/decimal_number.hpp"
 #include "runtime/log.hpp"
 #include "runtime/particle_emitter.hpp"
 #include "runtime/registry.hpp"
@@ -63,13 +63,10 @@ std::vector<std::string_view> split_at_non_digits(std::string_view text) {
     return pieces;
 }
 
-// A decimal number written with digits only that fits an int.
-std::optional<int> parse_number(std::string_view text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), is_digit)) return std::nullopt;
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+// An object number of a removal string: no inventory entry is negative.
+std::optional<int> object_number(std::string_view text) {
+    const std::optional<int> n = platform::decimal_number(text);
+    return n && *n >= 0 ? n : std::nullopt;
 }
 
 // The keywords in the order a term is matched against them.
@@ -89,7 +86,7 @@ bool term_holds(std::string_view cond_str, std::string_view term, const std::str
         platform::log::error(where + " has no number");
         return false;
     }
-    const std::optional<int> n = parse_number(*number_text);
+    const std::optional<int> n = platform::decimal_number(*number_text);
     if (!n || *n >= ObjectFlags::size()) {
         platform::log::error(where + ": " + std::string(*number_text) + " is outside the flag tables (0 to " +
                              std::to_string(ObjectFlags::size() - 1) + ")");
@@ -186,8 +183,8 @@ bool Global::condition_check(int val1, int val2) {
 void Global::iobj_remove_conditions(const std::string& cond_str, const std::string& iobj_str) {
     if (is_none(iobj_str)) return;
     const std::vector<std::string_view> items = split_at_commas(iobj_str);
-    const std::optional<int> first = parse_number(items[0]);
-    const std::optional<int> second = items.size() > 1 ? parse_number(items[1]) : std::nullopt;
+    const std::optional<int> first = object_number(items[0]);
+    const std::optional<int> second = items.size() > 1 ? object_number(items[1]) : std::nullopt;
     if (!first || (items.size() > 1 && !second)) {
         platform::log::error("removal \"" + iobj_str + "\": not one or two object numbers; nothing is removed");
         return;

@@ -1,9 +1,11 @@
 #include "puzzles/NumberLock.hpp"
 
-#include <cstdlib>
+#include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 
+#include "runtime/decimal_number.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry_json.hpp"
 #include "runtime/sprite.hpp"
@@ -72,9 +74,9 @@ std::string NumberLock::answer_fault() const {
         const size_t comma = answer.find(',', at);
         const std::string item = answer.substr(at, comma - at);
         at = comma + 1;
-        const std::string_view number = std::string_view(item).substr(item.starts_with('-') ? 1 : 0);
-        if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string_view::npos)
-            return quoted + " holds a value that is not a whole number";
+        // The lock matches its answer as text: a value only matches written as the lock writes it.
+        const std::optional<int> value = platform::decimal_number(item);
+        if (!value || std::to_string(*value) != item) return quoted + " holds a value that is not a whole number";
         if (kind() == Kind::order && !buttons.count(item))
             return "names button b" + item + ", which the lock does not have";
     }
@@ -265,7 +267,7 @@ bool NumberLock::counts_full() const {
     // The answer's counts, "3,1,4,2,": their sum is how many presses a full answer takes.
     for (size_t at = 0; at < answer.size();) {
         const size_t comma = answer.find(',', at);
-        wanted += std::atoi(answer.substr(at, comma - at).c_str());
+        wanted += platform::decimal_number(std::string_view(answer).substr(at, comma - at)).value_or(0);
         if (comma == std::string::npos) break;
         at = comma + 1;
     }

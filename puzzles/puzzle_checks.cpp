@@ -14,6 +14,7 @@
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/PuzzleFrame.hpp"
 #include "puzzles/Sukoban_Auto1.hpp"
+#include "scene/interaction_checks.hpp"
 #include "scene/zoom_views.hpp"
 
 namespace puzzles {
@@ -26,12 +27,10 @@ namespace {
 
 constexpr int flag_count = core::ObjectFlags::size();
 
-std::optional<int> digits(std::string_view text) {
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    int n = 0;
-    for (char c : text) n = n * 10 + (c - '0');
-    return n;
+// A flag or object number as the game reads it, when it indexes the flag tables.
+std::optional<int> flag_number(std::string_view text) {
+    const std::optional<int> n = platform::decimal_number(text);
+    return n && *n >= 0 && *n < flag_count ? n : std::nullopt;
 }
 
 std::vector<std::string_view> split(std::string_view text) {
@@ -45,31 +44,13 @@ std::vector<std::string_view> split(std::string_view text) {
     }
 }
 
-// Empty when `text` is a condition string ("", "0", or terms obj/seen/code/door + a flag number).
-std::string condition_fault(std::string_view text) {
-    if (text.empty() || text == "0") return {};
-    for (std::string_view term : split(text)) {
-        bool known = false;
-        for (std::string_view key : {"obj", "seen", "code", "door"})
-            if (term.starts_with(key)) {
-                known = true;
-                const auto n = digits(term.substr(key.size()));
-                if (!n || *n >= flag_count) return "term \"" + std::string(term) + "\" has no flag number below " +
-                                                   std::to_string(flag_count);
-            }
-        if (!known) return "term \"" + std::string(term) + "\" is not obj, seen, code or door + a number";
-    }
-    return {};
-}
-
 // Empty when `text` is a removal string ("", "0", or one or two object numbers).
 std::string removal_fault(std::string_view text) {
     if (text.empty() || text == "0") return {};
     const auto items = split(text);
     if (items.size() > 2) return "more than two object numbers";
     for (std::string_view item : items) {
-        const auto n = digits(item);
-        if (!n || *n >= flag_count) return "\"" + std::string(item) + "\" is not an object number";
+        if (!flag_number(item)) return "\"" + std::string(item) + "\" is not an object number";
     }
     return {};
 }
@@ -106,7 +87,8 @@ void check_frame_scene(GameObject& root, ValidationReport& report) {
             report.error(view.path(), type_name(*p), "no pieces: b1 is missing");
         for (const auto& [field, text] : {std::pair<const char*, const std::string*>{"need_conditions", &p->need_conditions},
                                           {"iobj_conditions", &p->iobj_conditions}})
-            if (std::string fault = condition_fault(*text); !fault.empty()) report.error(view.path(), field, fault);
+            if (std::string fault = scene::condition_fault(*text); !fault.empty())
+                report.error(view.path(), field, fault);
         if (std::string fault = removal_fault(p->iobj_remove); !fault.empty())
             report.error(view.path(), "iobj_remove", fault);
         if (p->saw_another_hint < 0 || p->saw_another_hint >= flag_count)

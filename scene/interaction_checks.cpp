@@ -53,12 +53,6 @@ constexpr std::string Container_Zoom::*inner_fields[] = {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-// Scene texts write their numbers with digits only: no sign, no spaces.
-std::optional<int> plain_number(std::string_view text) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    return platform::decimal_number(text);
-}
-
 bool is_flag(int n) { return n >= 0 && n < flag_count; }
 // Object, zoom and door numbers: 0 is the filler, "none" or "read the name".
 bool is_numbered(int n) { return n >= 1 && n < flag_count; }
@@ -73,24 +67,6 @@ const std::string& flag_range() {
 
 std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// Empty when `text` is a condition string; else what is wrong with it.
-std::string condition_fault(std::string_view text) {
-    if (text.empty() || text == "0") return {};
-    for (const std::string& term : comma_items(text)) {
-        if (term.empty()) return "an empty term";
-        const size_t digits = term.find_first_of("0123456789");
-        const std::string_view keyword = std::string_view(term).substr(0, digits);
-        if (keyword != "obj" && keyword != "seen" && keyword != "code" && keyword != "door")
-            return "term " + in_quotes(term) + " is not obj, seen, code or door followed by a number";
-        if (digits == std::string::npos) return "term " + in_quotes(term) + " has no number";
-        const std::string_view number = std::string_view(term).substr(digits);
-        if (number.find_first_not_of("0123456789") != std::string_view::npos)
-            return "term " + in_quotes(term) + " has more than a number after its keyword";
-        const std::optional<int> n = plain_number(number);
-        if (!n || !is_flag(*n)) return "term " + in_quotes(term) + " is outside the flag tables (" + flag_range() + ")";
-    }
-    return {};
-}
 
 bool is_under(const GameObject& object, const GameObject& ancestor) {
     for (const GameObject* at = object.parent(); at; at = at->parent())
@@ -193,7 +169,7 @@ private:
     void seen_items(const GameObject& object, std::string_view field, std::string_view text, size_t first = 0) {
         const std::vector<std::string> items = comma_items(text);
         for (size_t i = first; i < items.size(); ++i) {
-            const std::optional<int> n = plain_number(items[i]);
+            const std::optional<int> n = platform::decimal_number(items[i]);
             if (n && is_flag(*n)) continue;
             fault(object, field, in_quotes(text) + ": " + in_quotes(items[i]) + " is not a seen_arr index (" + flag_range() + ")");
             return;
@@ -226,7 +202,7 @@ private:
         if (text.empty() || text == "0") return;
         const std::vector<std::string> items = comma_items(text);
         for (size_t i = 0; i < std::min<size_t>(2, items.size()); ++i) {
-            const std::optional<int> n = plain_number(items[i]);
+            const std::optional<int> n = platform::decimal_number(items[i]);
             if (!n || !is_numbered(*n)) {
                 fault(object, field, in_quotes(text) + ": " + in_quotes(items[i]) + " is not an inventory object number (" +
                                          numbered_range() + ")");
@@ -292,7 +268,7 @@ private:
             needs_ibg_ = true;
             const std::string field = "Container_Zoom.inner" + std::to_string(k);
             const std::string first = comma_items(text).front();
-            const std::optional<int> n = plain_number(first);
+            const std::optional<int> n = platform::decimal_number(first);
             if (!n || !is_numbered(*n)) {
                 fault(holder, field, in_quotes(text) + ": " + in_quotes(first) + " is not an inventory object number (" +
                                          numbered_range() + ")");
@@ -584,6 +560,24 @@ private:
 };
 
 }  // namespace
+
+std::string condition_fault(std::string_view text) {
+    if (text.empty() || text == "0") return {};
+    for (const std::string& term : comma_items(text)) {
+        if (term.empty()) return "an empty term";
+        const size_t digits = term.find_first_of("0123456789");
+        const std::string_view keyword = std::string_view(term).substr(0, digits);
+        if (keyword != "obj" && keyword != "seen" && keyword != "code" && keyword != "door")
+            return "term " + in_quotes(term) + " is not obj, seen, code or door followed by a number";
+        if (digits == std::string::npos) return "term " + in_quotes(term) + " has no number";
+        const std::string_view number = std::string_view(term).substr(digits);
+        if (number.find_first_not_of("0123456789") != std::string_view::npos)
+            return "term " + in_quotes(term) + " has more than a number after its keyword";
+        const std::optional<int> n = platform::decimal_number(number);
+        if (!n || !is_flag(*n)) return "term " + in_quotes(term) + " is outside the flag tables (" + flag_range() + ")";
+    }
+    return {};
+}
 
 void check_interaction_scene(GameObject& root, ValidationReport& report) {
     const Global* global = root.get<Global>();

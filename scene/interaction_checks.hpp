@@ -11,6 +11,13 @@
 
 namespace scene {
 
+#include <string>
+#include <string_view>
+
 void check_interaction_scene(platform::GameObject& root, platform::ValidationReport& report);
+
+// Empty when `text` is a condition string ("", "0", or terms obj/seen/code/door + a flag number
+// with nothing else in them); else what is wrong with it. Every check of a condition reads it so.
+std::string condition_fault(std::string_view text);
 
 }  // namespace scene

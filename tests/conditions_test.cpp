@@ -209,7 +209,10 @@ TEST(InventoryRemoval, RemovalStringsAndTheirTiming) {
         {"", "12,99", held, {f, f, f, f, f, 15, 20}, {"12"}, "inventry obj remove problem....99"},
         {"", "x", held, held, {}, "removal \"x\": not one or two object numbers"},
         {"", "12,", held, held, {}, "not one or two object numbers"},
-        {"", "12, 15", held, held, {}, "not one or two object numbers"},
+        // An object number reads as every scene number does: spaces around it are allowed.
+        {"", "12, 15", {f, f, f, f, f, 12, 20}, {f, f, f, f, f, 20}, {"15", "12"}, nullptr},
+        {"", "-12", held, held, {}, "removal \"-12\": not one or two object numbers"},
+        {"", "12,+15", held, held, {}, "not one or two object numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.cond << "\" / \"" << c.iobj << '"');

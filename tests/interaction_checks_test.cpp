@@ -220,6 +220,8 @@ const FaultCase fault_cases[] = {
      [](GameObject& r) { script<scene::Zoom_Touch>(r, "/Bg1/zoom1").zoom_end_conditions = "seen4,Door2"; },
      ": /Bg1/zoom1: Zoom_Touch.zoom_end_conditions: \"seen4,Door2\": term \"Door2\" is not obj, seen, code or door "
      "followed by a number"},
+    {"seen list with a negative index", [](GameObject& r) { script<scene::Zoom_Touch>(r, "/Bg1/zoom1").seen_true = "4,-6"; },
+     ": /Bg1/zoom1: Zoom_Touch.seen_true: \"4,-6\": \"-6\" is not a seen_arr index (0 to 314)"},
     {"seen list with a word", [](GameObject& r) { script<scene::Zoom_Touch>(r, "/Bg1/zoom1").seen_true = "4,x"; },
      ": /Bg1/zoom1: Zoom_Touch.seen_true: \"4,x\": \"x\" is not a seen_arr index (0 to 314)"},
     {"negative solve delay", [](GameObject& r) { script<scene::Zoom_Touch>(r, "/Bg1/spot2").hide_show_time = -1; },
@@ -301,6 +303,8 @@ const FaultCase fault_cases[] = {
      ": /Bg1/obj5: missing component Sprite (needed by Object_Collect)"},
     {"removal of a word", [](GameObject& r) { script<scene::Object_Collect>(r, "/Bg1/obj4").iobj_remove = "3,x"; },
      ": /Bg1/obj4: Object_Collect.iobj_remove: \"3,x\": \"x\" is not an inventory object number (1 to 314)"},
+    {"removal of a negative object", [](GameObject& r) { script<scene::Object_Collect>(r, "/Bg1/obj4").iobj_remove = "-3"; },
+     ": /Bg1/obj4: Object_Collect.iobj_remove: \"-3\": \"-3\" is not an inventory object number (1 to 314)"},
     {"removal of three objects", [](GameObject& r) { script<scene::Object_Collect>(r, "/Bg1/obj4").iobj_remove = "3,4,5"; },
      ": /Bg1/obj4: Object_Collect.iobj_remove: \"3,4,5\": only the first two objects are removed", true},
     {"removal condition with digits inside a term",
@@ -406,6 +410,16 @@ const FaultCase fault_cases[] = {
     {"area condition beyond the table", [](GameObject& r) { script<scene::Area_Show>(r, "/Bg1/zoom1").zoom_view_end = "code400"; },
      ": /Bg1/zoom1: Area_Show.zoom_view_end: \"code400\": term \"code400\" is outside the flag tables (0 to 314)"},
 };
+
+// The check reads a number as the game does: spaces around it are the game's too.
+TEST(InteractionChecks, NumbersWithSpacesAroundThemPass) {
+    auto scene = build_checked_scene();
+    script<scene::Zoom_Touch>(*scene, "/Bg1/zoom1").seen_true = " 4, 6 ";
+    script<scene::Object_Collect>(*scene, "/Bg1/obj4").iobj_remove = " 3";
+    const Lines lines = check(*scene);
+    EXPECT_EQ(lines.errors, std::vector<std::string>{});
+    EXPECT_EQ(lines.warnings, std::vector<std::string>{});
+}
 
 class InteractionFault : public ::testing::TestWithParam<FaultCase> {};
 

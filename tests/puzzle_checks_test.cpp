@@ -64,6 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"AnswerWithoutFinalComma", [](GameObject&, NumberLock& l) { l.answer = "1,0,2"; }, "answer"},
         CheckCase{"EmptyAnswer", [](GameObject&, NumberLock& l) { l.answer = ""; }, "answer"},
         CheckCase{"AnswerNotNumbers", [](GameObject&, NumberLock& l) { l.answer = "1,x,2,"; }, "not a whole number"},
+        // The lock writes a count as "3": "03" or " 3" never matches what it spells.
+        CheckCase{"AnswerWithALeadingZero", [](GameObject&, NumberLock& l) { l.answer = "1,03,2,"; }, "not a whole number"},
+        CheckCase{"AnswerWithASpace", [](GameObject&, NumberLock& l) { l.answer = "1, 3,2,"; }, "not a whole number"},
+        CheckCase{"AnswerWithNegativeAndLongValues",
+                  [](GameObject&, NumberLock& l) { l.answer = "-1,1234567,0,"; }, ""},
         CheckCase{"AnswerShorterThanTheButtons", [](GameObject&, NumberLock& l) { l.answer = "1,0,"; }, "2 values for 3 buttons"},
         CheckCase{"OrderNamesAMissingButton", [](GameObject&, NumberLock& l) { order_lock(l, "2,5,"); }, "b5"},
         CheckCase{"OrderWellFormed", [](GameObject&, NumberLock& l) { order_lock(l, "3,1,2,1,"); }, ""},
@@ -89,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "b2"},
         CheckCase{"BadCondition", [](GameObject&, NumberLock& l) { l.need_conditions = "obj4,hit3"; }, "need_conditions"},
+        // The same grammar as every other condition: nothing but the number after the keyword.
+        CheckCase{"ConditionWithASpace", [](GameObject&, NumberLock& l) { l.need_conditions = "seen 4"; },
+                  "need_conditions: term \"seen 4\" is not obj, seen, code or door followed by a number"},
+        CheckCase{"ConditionBeyondTheTables", [](GameObject&, NumberLock& l) { l.need_conditions = "seen315"; },
+                  "need_conditions: term \"seen315\" is outside the flag tables (0 to 314)"},
         CheckCase{"BadRemoval", [](GameObject&, NumberLock& l) { l.iobj_remove = "3,4,5"; }, "iobj_remove"},
         CheckCase{"SecondHintOutOfRange", [](GameObject&, NumberLock& l) { l.saw_another_hint = 315; }, "saw_another_hint"},
         CheckCase{"NoSkipButton",
