@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"
 #include "runtime/world.hpp"
@@ -25,7 +26,7 @@ std::string AndroidComplete::record_text(const PlayRecord& record, int puzzles_d
 void AndroidComplete::on_created() {
     global = find_global(*this);
     if (!global) return;
-    if (platform::GameObject* score = game_object().find_child("Score"))
+    if (platform::GameObject* score = game_object().find_child(paths::completion_score))
         set_ui_text(score, std::to_string(Global::Score));
     else
         platform::log::error(game_object().path() + ": missing Score");
@@ -33,7 +34,7 @@ void AndroidComplete::on_created() {
     if (platform::GameObject* label = game_object().find_child(record_label))
         set_ui_text(label, record_text(global->play_record(), int(Global::code_arr.set_indices().size())));
     set_active(game_object().find_child(menu_button), false);
-    set_active(global->canvas_child("inventory"), false);
+    set_active(global->canvas_child(paths::inventory), false);
     set_active(global->canvas_child("Left_Menu"), false);
     Global::resume = false;
     global->SaveGame();
@@ -43,7 +44,7 @@ void AndroidComplete::on_created() {
 
 void AndroidComplete::show_more_games() {
     if (!global) return;
-    global->ui_popup_open(global->canvas_child("More_Games"));
+    global->ui_popup_open(global->canvas_child(paths::more_games));
     global->Complete_Page_ad_calling();
     more_games_shown_ = true;
 }
@@ -51,7 +52,7 @@ void AndroidComplete::show_more_games() {
 void AndroidComplete::on_update() {
     if (!more_games_shown_ || !global) return;
     platform::GameObject* menu = game_object().find_child(menu_button);
-    const platform::GameObject* list = global->canvas_child("More_Games");
+    const platform::GameObject* list = global->canvas_child(paths::more_games);
     if (menu && list && menu->active_self() == list->active_self()) menu->set_active(!list->active_self());
 }
 

@@ -147,24 +147,24 @@ void Global::on_created() {
     fit_screen();
 
     GameObject& root = game_object().root();
-    if (GameObject* box = child_of(&root, "root", "Box")) {
+    if (GameObject* box = child_of(&root, "root", paths::slot_template)) {
         ibox_pos = box->local_position;
         box->set_active(false);
     }
-    set_active(child_of(&root, "root", "inventory"), false);
+    set_active(child_of(&root, "root", paths::inventory), false);
 
     load_or_create_save();
 
     if (testing) {
         Coins = 1000;
         coin_update();
-        set_active(canvas_child("Title/Test_Btn"), true);
+        set_active(canvas_child(paths::test_button), true);
     }
     if (package_build) {
-        Black_mc = root.find_child("black_mc");
+        Black_mc = root.find_child(paths::black_fade);
         if (!Black_mc) platform::log::error("black_mc...missing");
     }
-    set_ui_text(canvas_child("Title/version"), current_version);
+    set_ui_text(canvas_child(paths::version_label), current_version);
     show_title();
     apply_platform_variant();
     take_ad_defaults();
@@ -200,8 +200,8 @@ void Global::load_or_create_save() {
 }
 
 void Global::show_title() {
-    set_active(canvas_child("black"), false);
-    set_active(canvas_child("Title"), true);
+    set_active(canvas_child(paths::black), false);
+    set_active(canvas_child(paths::title), true);
     set_active(Left_menu_mc.get(), false);
 }
 
@@ -210,8 +210,8 @@ void Global::apply_platform_variant() {
     if (on == RunningPlatform::web) {
         gd_first_ad_calling();
     } else if (on == RunningPlatform::android) {
-        set_active(canvas_child("inventory/Web_logo"), false);
-        set_active(canvas_child("inventory/Android_link"), false);
+        set_active(canvas_child(paths::web_logo), false);
+        set_active(canvas_child(paths::android_link), false);
     }
 
     // Side-menu variant: inside the portal, the Android app, or the web page on its own.
@@ -239,8 +239,8 @@ void Global::find_frame_objects() {
     frame_.bg_zoom = child_of(zoom_container.get(), "zoom_container", "bg_zoom");
     frame_.area_show = menu_child("Area_Show");
     frame_.book = menu_child("Book");
-    frame_.exit = canvas_child("Exit");
-    frame_.title = canvas_child("Title");
+    frame_.exit = canvas_child(paths::exit_popup);
+    frame_.title = canvas_child(paths::title);
 }
 
 void Global::on_update() {
@@ -253,7 +253,7 @@ void Global::on_update() {
     // The paging keys (a controller's shoulder buttons) press the strip's arrows.
     if (in.key_down(platform::Key::page_up) || in.key_down(platform::Key::page_down)) {
         const bool up = in.key_down(platform::Key::page_up);
-        if (GameObject* arrow = canvas_child(up ? "inventory/i_btn/ipanel_up" : "inventory/i_btn/ipanel_down"))
+        if (GameObject* arrow = canvas_child(up ? paths::scroll_up : paths::scroll_down))
             world()->focus().press_object(*arrow);
     }
 }
@@ -323,7 +323,7 @@ void Global::exit_function() {
 }
 
 void Global::testing_disable() {
-    set_active(canvas_child("Title/Test_Btn"), false);
+    set_active(canvas_child(paths::test_button), false);
     testing = false;
     set_active(testing_mc.get(), false);
 }

@@ -13,6 +13,7 @@
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"
 #include "core/Property.hpp"
+#include "core/scene_paths.hpp"
 
 namespace core {
 
@@ -139,8 +140,8 @@ void Global::RV_Popup_Close() {
     set_active(current_view(), true);
     mouse_enabled = true;
     set_active(Left_menu_mc.get(), true);
-    set_active(canvas_child("inventory"), true);
-    set_active(canvas_child("RV_Popup"), false);
+    set_active(canvas_child(paths::inventory), true);
+    set_active(canvas_child(paths::video_popup), false);
 }
 
 void Global::ShowInterestialAds() { ask_ad_adapter(&AdRequests::ShowInterestialAds); }

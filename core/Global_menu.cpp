@@ -97,7 +97,7 @@ void offer_rewarded_video(Global& g, GameObject& button) {
     }
     const auto* state = static_cast<const core::Property*>(menu_part(button, offer_readiness));
     if (!state) return;
-    if (state->pro == offer_ready) g.ui_popup_open(g.canvas_child("RV_Popup"));
+    if (state->pro == offer_ready) g.ui_popup_open(g.canvas_child(paths::video_popup));
 }
 
 void show_area(Global& g, GameObject&) {
@@ -110,7 +110,7 @@ void more_games(Global& g, GameObject&) {
     if (g.package_build)
         g.send_host_message("More_Games", "More_Games");
     else if (on_platform(g, RunningPlatform::android))
-        g.ui_popup_open(g.canvas_child("More_Games"));
+        g.ui_popup_open(g.canvas_child(paths::more_games));
     else
         g.link_open(g.more_games);
 }
@@ -125,7 +125,7 @@ void go_home(Global& g, GameObject&) {
 
 void store_page(Global& g, GameObject&) {
     if (on_platform(g, RunningPlatform::web)) {
-        g.ui_popup_open(g.canvas_child("More_Games"));
+        g.ui_popup_open(g.canvas_child(paths::more_games));
         return;
     }
     const platform::AppServices* app = g.world()->services().app;
@@ -201,7 +201,7 @@ void Global::left_menu_fun(GameObject* click_mc) {
 void Global::ui_popup_open(GameObject* popup_mc) {
     set_active(current_view(), false);
     set_active(Left_menu_mc.get(), false);
-    set_active(canvas_child("inventory"), false);
+    set_active(canvas_child(paths::inventory), false);
     if (popup_mc)
         popup_mc->set_active(true);
     else
@@ -214,10 +214,10 @@ void Global::ui_popup_close(GameObject* popup_mc) {
         return screen && screen->active_self();
     };
     // Over a screen of its own the game view stays hidden.
-    if (!shown("AndroidComplete") && !shown("Title") && !shown("RV_Popup")) {
+    if (!shown(paths::completion_page) && !shown(paths::title) && !shown(paths::video_popup)) {
         set_active(current_view(), true);
         set_active(Left_menu_mc.get(), true);
-        set_active(canvas_child("inventory"), true);
+        set_active(canvas_child(paths::inventory), true);
     }
     mouse_enabled = true;
     if (popup_mc)

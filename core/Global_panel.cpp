@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"
 #include "runtime/tween.hpp"
@@ -14,8 +15,6 @@ using platform::GameObject;
 
 namespace {
 
-constexpr std::string_view bottom_marker = "inventory/i_btn/bot_limit";
-constexpr std::string_view top_marker = "inventory/i_btn/up_limit";
 // The fillers and five objects fit the window: no scrolling below this many entries.
 constexpr size_t unscrolled_entries = Global::start_slots + 5;
 // The fillers are the oldest slots; the first real object comes right after them.
@@ -40,7 +39,7 @@ void scroll(Global& g, GameObject& boxes, float direction) {
 void Global::down_arw_fun() {
     if (!i_box_move || inv_arr.size() <= unscrolled_entries) return;
     GameObject* boxes = column(*this);
-    GameObject* bottom = canvas_child(bottom_marker);
+    GameObject* bottom = canvas_child(paths::window_bottom);
     if (!boxes || !bottom) return;
     if (boxes->child_count() <= oldest_object) {
         platform::log::error(boxes->path() + ": " + std::to_string(boxes->child_count()) + " slots for " +
@@ -57,7 +56,7 @@ void Global::up_arw_fun() {
     if (!i_box_move) return;
     platform::log::trace("inventory panel: up");
     GameObject* boxes = column(*this);
-    GameObject* top = canvas_child(top_marker);
+    GameObject* top = canvas_child(paths::window_top);
     if (!boxes || !top) return;
     if (boxes->child_count() == 0) {
         platform::log::error(boxes->path() + ": no slots to scroll");

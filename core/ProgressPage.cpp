@@ -2,6 +2,7 @@
 
 #include "core/Title.hpp"
 #include "core/progress_text.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/app_services.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"
@@ -88,7 +89,7 @@ void ProgressPage::confirm_fun() {
     global->SaveGame();
     global->purchase_checker();
     global->show_coins();
-    if (Title* title = global->canvas_child("Title") ? global->canvas_child("Title")->get<Title>() : nullptr)
+    if (Title* title = global->canvas_child(paths::title) ? global->canvas_child(paths::title)->get<Title>() : nullptr)
         title->show_resume();
     say("Progress imported. Your saved game is now the imported one.");
     platform::log::info("progress imported");

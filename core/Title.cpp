@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/SharedVisuals.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/data_folder.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"
@@ -36,7 +37,7 @@ void Title::on_created() {
 
 void Title::show_resume() {
     if (!global) return;
-    set_active(global->canvas_child("Title/Play_Page/Resume"), Global::resume);
+    set_active(global->canvas_child(paths::resume_button), Global::resume);
     // Without a saved game, Play needs no warning.
     alert_display = !Global::resume;
 }
@@ -72,26 +73,27 @@ void Title::resume_fun() {
 }
 
 void Title::show_game() {
-    set_active(global->canvas_child("Title"), false);
-    for (const char* shown : {"Bg1", "black", "inventory"}) set_active(global->canvas_child(shown), true);
+    set_active(global->canvas_child(paths::title), false);
+    set_active(global->canvas_child(room_name(1)), true);
+    for (std::string_view shown : {paths::black, paths::inventory}) set_active(global->canvas_child(shown), true);
     set_active(global->Left_menu_mc.get(), true);
-    set_active(global->canvas_child("inventory/Boxes"), true);
+    set_active(global->canvas_child(paths::strip_slots), true);
     global->Play_Sound("Bg_snd");
 }
 
 void Title::inst_fun() {
     if (!global) return;
     if (alert_display) {
-        set_active(global->canvas_child("Title/inst"), true);
-        set_active(global->canvas_child("Title/Play_Page"), false);
+        set_active(global->canvas_child(paths::instructions), true);
+        set_active(global->canvas_child(paths::play_page), false);
     } else {
         alert_display = true;
-        set_active(global->canvas_child("Title/Play_Page/Alert"), true);
+        set_active(global->canvas_child(paths::resume_alert), true);
     }
 }
 
 void Title::alert_cancel_fun() {
-    if (global) set_active(global->canvas_child("Title/Play_Page/Alert"), false);
+    if (global) set_active(global->canvas_child(paths::resume_alert), false);
 }
 
 void Title::MouseDown() {

@@ -6,6 +6,7 @@
 
 #include "core/AudioManager.hpp"
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 
 namespace core {
 
@@ -39,16 +40,18 @@ void check_game_scene(platform::GameObject& root, platform::ValidationReport& re
 
     if (global->Canvas.get() != &root) report.error("/", "Global.Canvas", "must be the scene root");
 
-    for (const char* path : {"/Box", "/inventory", "/inventory/Web_logo", "/inventory/Android_link", "/Title",
-                             "/Title/Test_Btn", "/black", "/Bg1", "/Exit", "/RV_Popup", "/AndroidComplete"})
-        require(path);
-    text_at("/Title/version");
-    text_at("/AndroidComplete/Score");
+    const std::string first_room = room_name(1);
+    for (std::string_view path : {paths::slot_template, paths::inventory, paths::web_logo, paths::android_link,
+                                  paths::title, paths::test_button, paths::black, std::string_view(first_room),
+                                  paths::exit_popup, paths::video_popup, paths::completion_page})
+        require(path_under(root, path));
+    text_at(path_under(root, paths::version_label));
+    text_at(path_under(root, std::string(paths::completion_page) + "/" + std::string(paths::completion_score)));
     // Progress is a fraction of this count; without it the bar can never fill.
     if (global->total_progress_count <= 0)
         report.error("/", "Global.total_progress_count", "must be at least 1 (the progress steps of a whole game)");
-    if (global->package_build) report.require(root, "/black_mc", "Global (package build)");
-    if (platform::GameObject* black = root.find_child("black_mc"); black && !black_fade_renderer(*black))
+    if (global->package_build) report.require(root, path_under(root, paths::black_fade), "Global (package build)");
+    if (platform::GameObject* black = root.find_child(paths::black_fade); black && !black_fade_renderer(*black))
         report.error(black->path(), {}, std::string(black_fade_fault) + " (needed by Global.back_to_game)");
 
     if (platform::GameObject* menu = wired("Left_menu_mc", global->Left_menu_mc.get())) {

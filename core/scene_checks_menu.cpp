@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "core/Title.hpp"
 #include "core/scene_checks.hpp"
 #include "core/Property.hpp"
@@ -19,9 +20,9 @@ constexpr std::string_view needed_by = "Global (side menu)";
 void check_menu_scene(platform::GameObject& root, platform::ValidationReport& report) {
     const Global* global = root.get<Global>();
     if (!global) return;  // no game scene
-    for (const char* path : {"/Title/inst", "/Title/Play_Page", "/Title/Play_Page/Resume", "/Title/Play_Page/Alert",
-                             "/inventory/Boxes", "/More_Games"})
-        report.require(root, path, needed_by);
+    for (std::string_view path : {paths::instructions, paths::play_page, paths::resume_button, paths::resume_alert,
+                                  paths::strip_slots, paths::more_games})
+        report.require(root, path_under(root, path), needed_by);
 
     if (const platform::GameObject* menu = global->Left_menu_mc.get()) {
         for (const char* button : {"Video_Btn", "Purchase", "More_Games"}) report.require(root, path_under(*menu, button), needed_by);
@@ -35,7 +36,7 @@ void check_menu_scene(platform::GameObject& root, platform::ValidationReport& re
     }
 
     // The title shows the scene's first cursor when it is set up.
-    const platform::GameObject* title = root.find("/Title");
+    const platform::GameObject* title = root.find_child(paths::title);
     if (!title || !title->get<Title>()) return;
     const platform::GameObject* cursors = global->Custom_Script.get();
     const SharedVisuals* custom = cursors ? cursors->get<SharedVisuals>() : nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/animation.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/sprite.hpp"
@@ -42,10 +43,6 @@ constexpr std::string_view code_lock_type = "NumberLock";
 // steps, a code lock's keys act through the lock.
 constexpr std::string_view button_names[] = {"ipanel_down", "ipanel_up", "zoom_close", "share", "Web_logo",
                                              "Android_link", "Walkthrough", "sound", "skip", "home_btn"};
-// The strip's panel under Canvas: the scroll arrows and the markers of the visible window.
-constexpr const char* panel_arrows[] = {"/inventory/i_btn/ipanel_down", "/inventory/i_btn/ipanel_up"};
-constexpr const char* window_bottom = "/inventory/i_btn/bot_limit";
-constexpr const char* window_top = "/inventory/i_btn/up_limit";
 constexpr std::string Container_Zoom::*inner_fields[] = {
     &Container_Zoom::inner1, &Container_Zoom::inner2, &Container_Zoom::inner3, &Container_Zoom::inner4,
     &Container_Zoom::inner5, &Container_Zoom::inner6, &Container_Zoom::inner7, &Container_Zoom::inner8,
@@ -369,18 +366,19 @@ private:
 
     void strip() {
         if (strip_ || needs_panel_) {
-            for (const char* path : panel_arrows)
-                if (GameObject* arrow = require(path, "the inventory panel"))
+            for (std::string_view path : {core::paths::scroll_down, core::paths::scroll_up})
+                if (GameObject* arrow = require(path_under(root_, path), "the inventory panel"))
                     report_.require_component<Click_fun>(*arrow, "the inventory panel");
-            for (const char* path : {window_bottom, window_top}) require(path, "the inventory panel");
+            for (std::string_view path : {core::paths::window_bottom, core::paths::window_top})
+                require(path_under(root_, path), "the inventory panel");
         }
-        const GameObject* bottom = root_.find(window_bottom);
-        const GameObject* top = root_.find(window_top);
+        const GameObject* bottom = root_.find(core::paths::window_bottom);
+        const GameObject* top = root_.find(core::paths::window_top);
         if (bottom && top && bottom->world_position().y >= top->world_position().y)
             fault(*top, {}, "the window's top marker must be above " + bottom->path());
         if (!strip_) return;
 
-        const GameObject* inventory = root_.find_child("inventory");  // check_game_scene reports a missing one
+        const GameObject* inventory = root_.find_child(core::paths::inventory);  // check_game_scene reports a missing one
         const GameObject* box = global_.box_add.get();
         if (!box || !box->get<box_add>()) report_.error("/", "Global.box_add", "needs a box_add (the inventory strip)");
         for (size_t i = 0; i < s_.strips.size(); ++i) {
