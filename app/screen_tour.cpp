@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Global.hpp"
 #include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"

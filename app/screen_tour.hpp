@@ -6,8 +6,11 @@
 #include <map>
 
 #include "app/session.hpp"
-#include "core/Global.hpp"
 #include "scene/Zoom_Touch.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace app {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Global.hpp"
 #include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"

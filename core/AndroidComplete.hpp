@@ -5,10 +5,13 @@
 // only Play). "Well done" stays readable for well_done_seconds; then the more-games list opens
 // and the page's interstitial is asked for. Once that list is closed the page's "menu" button
 // shows; it starts the game again from the title, as a new launch would.
-#include "core/Global.hpp"
+#include "core/play_record.hpp"
+#include "runtime/game_object.hpp"
 #include "runtime/registry_fwd.hpp"
 
 namespace core {
+
+class Global;
 
 class AndroidComplete : public platform::ComponentOf<AndroidComplete> {
 public:

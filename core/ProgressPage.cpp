@@ -1,5 +1,6 @@
 #include "core/ProgressPage.hpp"
 
+#include "core/Global.hpp"
 #include "core/Title.hpp"
 #include "core/progress_text.hpp"
 #include "core/scene_paths.hpp"

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "core/Global.hpp"
 #include "formats/save_codec.hpp"
+#include "runtime/game_object.hpp"
 #include "runtime/registry_fwd.hpp"
 
 namespace core {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/Global.hpp"
 #include "core/SharedVisuals.hpp"
 #include "core/scene_paths.hpp"
 #include "runtime/data_folder.hpp"

@@ -2,10 +2,12 @@
 // The title screen: Play (a new game), Resume (the saved one), the new-game alert and the
 // instructions page. Set up when the title is first shown, right after the game manager's
 // start-up has loaded the save.
-#include "core/Global.hpp"
+#include "runtime/game_object.hpp"
 #include "runtime/registry_fwd.hpp"
 
 namespace core {
+
+class Global;
 
 class Title : public platform::ComponentOf<Title> {
 public:

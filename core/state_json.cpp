@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
-#include "core/Global.hpp"
+#include "core/GameState.hpp"
 
 namespace core {
 
@@ -62,10 +62,10 @@ std::string key_masked(std::string url) {
 
 std::string state_json() {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    Global::for_each_class_field([&](const char* name, const auto& field) {
+    GameState::for_each_class_field([&](const char* name, const auto& field) {
         using T = std::decay_t<decltype(field)>;
         if constexpr (std::is_same_v<T, std::string>)
-            out[name] = &field == &Global::myad_json_url ? key_masked(field) : field;
+            out[name] = &field == &GameState::myad_json_url ? key_masked(field) : field;
         else if constexpr (!is_reference<T>)
             out[name] = value_of(field);
     });

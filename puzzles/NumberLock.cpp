@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Global.hpp"
 #include "runtime/decimal_number.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry_json.hpp"

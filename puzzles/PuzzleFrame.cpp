@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/Global.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/decimal_number.hpp"
 #include "runtime/log.hpp"

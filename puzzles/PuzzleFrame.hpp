@@ -32,11 +32,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Global.hpp"
+#include "core/GameState.hpp"
 #include "runtime/registry_fwd.hpp"
 #include "runtime/tween.hpp"
 #include "core/Property.hpp"
 #include "scene/puzzle_gate.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace puzzles {
 
@@ -273,7 +277,7 @@ protected:
 
     // The game manager's shortcuts.
     core::Global* manager() const { return global.get(); }
-    static int zoom_number() { return core::Global::current_zoom; }
+    static int zoom_number() { return core::GameState::current_zoom; }
     void play(const std::string& sound) const;
 
     FrameRules rules_;

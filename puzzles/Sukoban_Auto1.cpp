@@ -1,5 +1,6 @@
 #include "puzzles/Sukoban_Auto1.hpp"
 
+#include "core/Global.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/focus.hpp"
 #include "runtime/log.hpp"

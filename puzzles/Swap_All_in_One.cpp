@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/Global.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry_json.hpp"

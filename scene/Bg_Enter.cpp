@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/Global.hpp"
 #include "runtime/log.hpp"
 #include "runtime/particle_emitter.hpp"
 #include "runtime/registry_json.hpp"

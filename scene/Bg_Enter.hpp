@@ -5,8 +5,12 @@
 // It also runs the area viewer, which marks the spots of the room that are not finished yet.
 #include <string>
 
-#include "core/Global.hpp"
+#include "runtime/game_object.hpp"
 #include "runtime/registry_fwd.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace scene {
 

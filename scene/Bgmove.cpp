@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Global.hpp"
 #include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"

@@ -12,8 +12,12 @@
 //   switching --clk_enab_fun, 0.2 s later--> idle
 #include <string_view>
 
-#include "core/Global.hpp"
+#include "runtime/game_object.hpp"
 #include "runtime/registry_fwd.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace scene {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Global.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"
 #include "runtime/tween.hpp"

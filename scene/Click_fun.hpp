@@ -12,8 +12,12 @@
 // A code lock's key pressed while the gate is shut is not lost: the click waits (one at most,
 // the first) and is applied as soon as the gate opens, so a code tapped at a normal pace keeps
 // every digit.
-#include "core/Global.hpp"
+#include "runtime/game_object.hpp"
 #include "runtime/registry_fwd.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace scene {
 

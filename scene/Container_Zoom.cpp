@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/Global.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry_json.hpp"

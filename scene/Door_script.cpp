@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/Global.hpp"
 #include "runtime/animation.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Global.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry_json.hpp"
 #include "runtime/tween.hpp"

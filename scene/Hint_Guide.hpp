@@ -15,9 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Global.hpp"
 #include "runtime/registry_fwd.hpp"
 #include "scene/hint_search.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace scene {
 

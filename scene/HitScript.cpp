@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Global.hpp"
 #include "runtime/animation.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/enum_field.hpp"

@@ -14,9 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Global.hpp"
 #include "runtime/registry_fwd.hpp"
 #include "runtime/tween.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace scene {
 

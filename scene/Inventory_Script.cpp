@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Global.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
 #include "runtime/particle_emitter.hpp"

@@ -8,9 +8,12 @@
 // Drags and releases are handled while input is shut (a collected object still flying): the
 // press itself marks the drag. Each frame the object's collider is on only while its slot is in
 // the strip's visible window, and never for the filler.
-#include "core/Global.hpp"
 #include "runtime/registry_fwd.hpp"
 #include "scene/HitScript.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace scene {
 

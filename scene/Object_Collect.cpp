@@ -1,5 +1,6 @@
 #include "scene/Object_Collect.hpp"
 
+#include "core/Global.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/enum_field.hpp"
 #include "runtime/log.hpp"

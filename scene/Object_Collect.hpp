@@ -11,8 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/Global.hpp"
+#include "runtime/game_object.hpp"
 #include "runtime/registry_fwd.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace scene {
 

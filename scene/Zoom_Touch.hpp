@@ -20,8 +20,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Global.hpp"
+#include "runtime/game_object.hpp"
 #include "runtime/registry_fwd.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace scene {
 

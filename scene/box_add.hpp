@@ -10,9 +10,13 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/Global.hpp"
 #include "core/InventoryStrip.hpp"
+#include "runtime/game_object.hpp"
 #include "runtime/registry_fwd.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace scene {
 

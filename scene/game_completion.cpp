@@ -1,5 +1,6 @@
 #include "scene/game_completion.hpp"
 
+#include "core/Global.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"
 #include "scene/zoom_views.hpp"

@@ -3,7 +3,11 @@
 // final board completed): the completion sequence, then the completion page.
 #include <optional>
 
-#include "core/Global.hpp"
+#include "runtime/game_object.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace scene {
 

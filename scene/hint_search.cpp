@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "core/Global.hpp"
 #include "core/scene_paths.hpp"
 #include "scene/Bg_Enter.hpp"
 #include "scene/Bgmove.hpp"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Global.hpp"
+#include "core/GameState.hpp"
 #include "runtime/game_object.hpp"
 #include "formats/save_codec.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Global.hpp"
 #include "core/scene_paths.hpp"
 #include "runtime/scene_pictures.hpp"
 #include "scene/Bgmove.hpp"

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Global.hpp"
+#include "runtime/game_object.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace scene {
 

@@ -1,5 +1,6 @@
 #include "scene/zoom_views.hpp"
 
+#include "core/Global.hpp"
 #include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "scene/Custom_Script.hpp"

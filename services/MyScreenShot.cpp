@@ -1,5 +1,6 @@
 #include "services/MyScreenShot.hpp"
 
+#include "core/Global.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry_json.hpp"
 #include "runtime/world.hpp"

@@ -2,10 +2,13 @@
 // Screen capture for the zoom views: a press on a zoom hotspot captures the current frame; when
 // the capture ends the picture is shown in m_Texture, fitted to the height of m_ImageContainer's
 // rectangle, and that scale becomes Global::ss_scale (the zoom backdrop's first sizing uses it).
-#include "core/Global.hpp"
 #include "runtime/raw_image.hpp"
 #include "runtime/registry_fwd.hpp"
 #include "runtime/screenshot_capture.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace services {
 

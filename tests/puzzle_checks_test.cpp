@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "core/Global.hpp"
 #include "runtime/ui_image.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/puzzle_checks.hpp"

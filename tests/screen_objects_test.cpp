@@ -11,7 +11,7 @@
 #include "app/screen_objects.hpp"
 #include "app/script_runner.hpp"
 #include "app/session.hpp"
-#include "core/Global.hpp"
+#include "core/GameState.hpp"
 #include "runtime/button.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/focus.hpp"
@@ -125,7 +125,7 @@ TEST(ShippedScreenObjects, TheTitleAndTheFirstRoomArePressedThroughTheList) {
     wait(0.5f);
     ASSERT_TRUE(press("Start"));
     wait(1.5f);
-    EXPECT_EQ(core::Global::current_bg, 1);
+    EXPECT_EQ(core::GameState::current_bg, 1);
     const std::vector<std::string> room = labels(app::screen_objects(world));
     for (const char* expected : {"Blackboard", "Screwdriver", "Go right", "Hint"})
         EXPECT_NE(std::find(room.begin(), room.end(), expected), room.end()) << expected << " in "
@@ -143,10 +143,10 @@ TEST(ShippedScreenObjects, TheTitleAndTheFirstRoomArePressedThroughTheList) {
     EXPECT_EQ(tabbed, room);
     ASSERT_TRUE(press("Screwdriver"));
     wait(2);
-    EXPECT_NE(std::find(core::Global::inv_arr.begin(), core::Global::inv_arr.end(), 1), core::Global::inv_arr.end());
+    EXPECT_NE(std::find(core::GameState::inv_arr.begin(), core::GameState::inv_arr.end(), 1), core::GameState::inv_arr.end());
     ASSERT_TRUE(press("Go right"));
     wait(2);
-    EXPECT_EQ(core::Global::current_bg, 2);
+    EXPECT_EQ(core::GameState::current_bg, 2);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/ad_sheet.hpp"
-#include "core/Global.hpp"
+#include "core/GameState.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view body(reinterpret_cast<const char*>(data), size);
@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const core::SheetOutcome outcome = core::apply_ad_sheet(*sheet, {"com.example.escape", on_android});
     // A stop always says where; a complete run never does.
     if (outcome.complete == !outcome.stopped_at.empty()) std::abort();
-    if (outcome.start_interstitial && !core::Global::starting_ita_enable) std::abort();
+    if (outcome.start_interstitial && !core::GameState::starting_ita_enable) std::abort();
     return 0;
 }

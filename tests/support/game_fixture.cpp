@@ -10,6 +10,7 @@
 
 #include "ads/register_types.hpp"
 #include "core/AudioManager.hpp"
+#include "core/Global.hpp"
 #include "core/Title.hpp"
 #include "core/register_types.hpp"
 #include "runtime/animation.hpp"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ads/VantorAds.hpp"
-#include "core/Global.hpp"
 #include "runtime/app_services.hpp"
 #include "runtime/audio.hpp"
 #include "runtime/data_folder.hpp"
@@ -18,6 +17,10 @@
 #include "runtime/settings.hpp"
 #include "sim/simulated_ad_networks.hpp"
 #include "runtime/world.hpp"
+
+namespace core {
+class Global;
+}
 
 namespace testing_support {
 

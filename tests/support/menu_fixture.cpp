@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Global.hpp"
 #include "core/Title.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/registry.hpp"

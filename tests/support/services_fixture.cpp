@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "core/Global.hpp"
 #include "runtime/button.hpp"
 #include "runtime/draw_list.hpp"
 #include "runtime/raw_image.hpp"
