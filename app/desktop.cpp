@@ -4,14 +4,19 @@
 // is titled by the setting "game_title", wears the content's icon.png and shows the game's cursor
 // pictures as colour cursors; F11 toggles fullscreen. With --script the window plays the script
 // instead of the player, one game step a frame, as fast as the renderer goes. The pictures of the
-// screens one press away are decoded ahead on a worker thread (PicturePrefetch).
+// screens one press away are decoded ahead on a worker thread (PicturePrefetch). Where OpenGL
+// only rasterises in software (a virtual X server, a machine without a GPU driver), SDL's own
+// software renderer draws instead, unless SDL_RENDER_DRIVER names a renderer.
 #include <SDL.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "app/ad_card.hpp"
 #include "app/frame_pacer.hpp"
@@ -70,6 +75,39 @@ platform::Vec2 output_point(const SdlWindow& w, int x, int y) {
 constexpr const char* default_title = "Escape Room";
 // How long a simulated ad stays on show unless the player closes its card.
 constexpr double ad_show_seconds = 4;
+
+// Whether `renderer` draws through an OpenGL that rasterises in software (Mesa's llvmpipe,
+// softpipe or swrast).
+bool gl_in_software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl") return false;
+    constexpr unsigned gl_renderer = 0x1F01;  // GL_RENDERER
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get_string ? get_string(gl_renderer) : nullptr;
+    if (!name) return false;
+    const std::string_view n(reinterpret_cast<const char*>(name));
+    for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (n.find(soft) != std::string_view::npos) return true;
+    return false;
+}
+
+// Whether SDL's accelerated renderer would be OpenGL in software. SDL's software renderer then
+// draws the same frames for less: no GL driver in memory (it stays once loaded, about 65 MB),
+// no second copy of every picture in it, no texture uploads. Asked in a child process before
+// SDL starts here, so the driver never loads into the game's; a renderer named in
+// SDL_RENDER_DRIVER is taken as named.
+bool accelerated_is_gl_in_software() {
+    if (const char* named = SDL_getenv("SDL_RENDER_DRIVER"); named && *named) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        SDL_Window* window = SDL_Init(SDL_INIT_VIDEO) == 0 ? SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN) : nullptr;
+        SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        _exit(renderer && gl_in_software(renderer) ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 bool has_vsync(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
@@ -220,6 +258,9 @@ int play_in_window(Session& session, WindowFrame& frame) {
 }  // namespace
 
 int run_desktop(const Options& options) {
+    const bool software = accelerated_is_gl_in_software();
+    // The window's surface then goes to the display as it is, not through a GL texture.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::cerr << "escape: cannot open a window (" << SDL_GetError() << "); try --headless\n";
         return 1;
@@ -233,7 +274,7 @@ int run_desktop(const Options& options) {
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
         // A script is not held to the display's rate.
-        if (w.window)
+        if (w.window && !software)
             w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | (scripted ? 0 : SDL_RENDERER_PRESENTVSYNC));
         if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
         if (!w.renderer) {
