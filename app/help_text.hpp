@@ -9,7 +9,7 @@ namespace app {
 
 struct HelpRow {
     std::string synopsis;
-    std::string_view help;  // `code` in backquotes, as the README shows it; --help drops them
+    std::string help;  // `code` in backquotes, as the README shows it; --help drops them
 };
 
 // One row a synopsis indented by two; a synopsis too long for the column has the help start on

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/flag.hpp"
 #include "sim/ad_simulation.hpp"
 #include "runtime/app_services.hpp"
 #include "runtime/log.hpp"
@@ -41,8 +42,13 @@ struct Options {
 
 // Parses argv[first..]; false with the reason for an unknown flag or a bad value.
 bool parse_options(int argc, char** argv, int first, Options& out, std::string& error);
-// Every flag with a line of help.
+// Every flag with a line of help, and the headless script commands.
 std::string usage();
+// The README's table of the flags (Markdown).
+std::string flags_markdown();
+// --scene and --content into `options`: the tool commands that open the game take them too.
+Flag scene_flag(Options& options);
+Flag content_flag(Options& options);
 // The content folder of the build this executable belongs to.
 std::filesystem::path default_content_folder();
 

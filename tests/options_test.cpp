@@ -47,6 +47,19 @@ TEST(Options, FlagsSetWhatTheySay) {
         {"script with headless", {"--headless", "--script", "s.txt"}, [](const app::Options& o) { return o.script == "s.txt"; }},
         {"script in the window", {"--script", "s.txt"}, [](const app::Options& o) { return o.script == "s.txt" && !o.headless; }},
         {"help", {"--help"}, [](const app::Options& o) { return o.help; }},
+        {"short help", {"-h"}, [](const app::Options& o) { return o.help; }},
+        {"keyboard script", {"--keys-script", "k.txt"},
+         [](const app::Options& o) { return o.translated_script == "k.txt" && !o.translate_to_pad; }},
+        {"the last translation holds", {"--pad-script", "p.txt", "--keys-script", "k.txt"},
+         [](const app::Options& o) { return o.translated_script == "k.txt" && !o.translate_to_pad; }},
+        {"controller script", {"--pad-script", "p.txt"},
+         [](const app::Options& o) { return o.translated_script == "p.txt" && o.translate_to_pad; }},
+        {"ads", {"--ads", "empty"}, [](const app::Options& o) { return o.ads == platform::AdFill::empty; }},
+        {"seed and frames", {"--seed", "7", "--frames", "30"}, [](const app::Options& o) { return o.seed == 7u && o.frames == 30; }},
+        {"scene and content", {"--scene", "s.json", "--content", "c"},
+         [](const app::Options& o) { return o.scene == "s.json" && o.content == "c"; }},
+        {"strict, screenshots", {"--strict", "--screenshots", "shots"},
+         [](const app::Options& o) { return o.strict && o.screenshots == "shots"; }},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,6 +81,14 @@ TEST(Options, BadCommandLinesAreRefusedWithTheReason) {
         {{"--set", "=x"}, "--set takes KEY=VALUE, not =x"},
         {{"--frames", "0"}, "--frames takes a positive whole number, not 0"},
         {{"--platform", "amiga"}, "unknown platform amiga (android, web, ios, other)"},
+        {{"--ads", "maybe"}, "unknown ad mode maybe (fill, empty, fail)"},
+        {{"--log-level", "loud"}, "unknown log level loud"},
+        {{"--seed", "-1"}, "--seed takes a whole number, not -1"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--keys-script"}, "--keys-script needs a value"},
+        {{"scene.json"}, "unknown flag scene.json"},
+        // Read in order: the first fault is the one named.
+        {{"--seed", "x", "--bogus"}, "--seed takes a whole number, not x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/options.hpp"
 #include "app/script_commands.hpp"
 #include "app/subcommand.hpp"
 
@@ -27,6 +28,12 @@ TEST(Readme, HeadlessTableIsTheRunnersCommandTable) {
     const std::string table = app::script_commands_markdown();
     EXPECT_EQ(readme_table("| command | what |"), table)
         << "README.md, section \"Headless scripts\": replace the table by\n" << table;
+}
+
+TEST(Readme, FlagTableIsTheParsersTable) {
+    const std::string table = app::flags_markdown();
+    EXPECT_EQ(readme_table("| flag | what |"), table)
+        << "README.md, section \"The `escape` program\": replace the flags table by\n" << table;
 }
 
 TEST(Readme, ToolTableIsTheDispatchersTable) {
