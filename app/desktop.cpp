@@ -127,7 +127,15 @@ public:
           fullscreen_(fullscreen),
           prefetch_(session.assets()) {
         backend_.hand_pixels_to(session.assets());
+        // SDL's software renderer draws a capture as the headless one does, from the textures
+        // it has: no picture decoded again for it.
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(w.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+            session.capture_with(&backend_);
     }
+    ~WindowFrame() { session_.capture_with(nullptr); }
+    WindowFrame(const WindowFrame&) = delete;
+    WindowFrame& operator=(const WindowFrame&) = delete;
 
     // Takes every waiting event; false once the window has been closed. Pointer, keys and the
     // window going to the background reach the game only while the player drives it.

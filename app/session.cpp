@@ -1,6 +1,7 @@
 #include "app/session.hpp"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 
 #include "ads/VantorAds.hpp"
@@ -149,16 +150,22 @@ void Session::step(float dt) {
 std::string Session::state_line() { return world_.root().get<core::Global>() ? core::state_json() : "{}"; }
 
 platform::Image Session::render_frame() {
-    // A renderer of its own each time: kept, its textures would hold a second copy of the last
-    // captured screen's pictures.
-    auto capture = platform::make_offscreen_renderer(options_.screen_width, options_.screen_height);
-    if (!capture) return {};
-    // Its textures are its own: it needs the pixels the window's textures took.
-    const platform::AssetCache::PixelsWanted pixels(assets_);
+    platform::OffscreenRenderer* renderer = capture_with_;
+    // Else a renderer of its own each time: kept, its textures would hold a second copy of the
+    // last captured screen's pictures. Its textures are its own: it needs the pixels the
+    // window's textures took.
+    std::unique_ptr<platform::OffscreenRenderer> own;
+    std::optional<platform::AssetCache::PixelsWanted> pixels;
+    if (!renderer) {
+        own = platform::make_offscreen_renderer(options_.screen_width, options_.screen_height);
+        if (!own) return {};
+        pixels.emplace(assets_);
+        renderer = own.get();
+    }
     platform::DrawList list;
     platform::build_draw_list(world_, list);
     platform::gui::append_overlay(world_, list);
-    return capture->render_to_image(list, options_.screen_width, options_.screen_height);
+    return renderer->render_to_image(list, options_.screen_width, options_.screen_height);
 }
 
 bool Session::write_screenshot(const std::filesystem::path& path) {

@@ -62,6 +62,9 @@ public:
     // The current frame drawn in software at the game's screen size (also the game's own
     // screen capture when no window draws it).
     platform::Image render_frame();
+    // render_frame draws with this renderer (null: a fresh software one each time): the desktop
+    // window's own when SDL draws it in software, whose textures already hold the pictures.
+    void capture_with(platform::OffscreenRenderer* renderer) { capture_with_ = renderer; }
     bool write_screenshot(const std::filesystem::path& path);
 
 private:
@@ -77,6 +80,7 @@ private:
     platform::RecordingHost host_;
     platform::SimulatedAdNetworks ad_networks_;
     platform::HostBridge* page_host_ = nullptr;
+    platform::OffscreenRenderer* capture_with_ = nullptr;
     platform::SimulatedPushNotifications push_;
     platform::SimulatedPermissions permissions_{{"android.permission.INTERNET"}};
     platform::ScreenshotCapture screenshots_{[this] { return render_frame(); }};
