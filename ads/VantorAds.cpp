@@ -67,7 +67,6 @@ void VantorAds::on_created() {
 
 void VantorAds::take_settings() {
     const platform::Settings* settings = world()->services().settings;
-    if (!settings) return;
     const std::pair<const char*, std::string*> ids[] = {
         {"vantor_game_id", &_androidGameId},
         {"vantor_ios_game_id", &_iOSGameId},
@@ -85,20 +84,18 @@ void VantorAds::take_settings() {
 }
 
 void VantorAds::start_admob() {
-    platform::AdMobNetwork* network = admob();
-    if (!network) return;
-    const platform::AppServices* app = world()->services().app;
-    if (app && app->platform() == platform::RunningPlatform::ios) network->set_ios_app_pause_on_background(true);
+    platform::AdMobNetwork& network = admob();
+    if (world()->services().app->platform() == platform::RunningPlatform::ios) network.set_ios_app_pause_on_background(true);
     platform::AdRequestConfiguration configuration;
     configuration.test_device_ids.push_back(emulator_device_id);
     if (!test_device_id_.empty()) configuration.test_device_ids.push_back(test_device_id_);
-    network->set_request_configuration(configuration);
+    network.set_request_configuration(configuration);
     // The network may outlive this script; its callbacks check that the script is still there.
     platform::Ref<VantorAds> self(this);
-    network->initialize([self] {
+    network.initialize([self] {
         if (VantorAds* me = self.get()) me->HandleInitCompleteAction();
     });
-    network->app_state_changed = [self](platform::AppState state) {
+    network.app_state_changed = [self](platform::AppState state) {
         if (VantorAds* me = self.get()) me->OnAppStateChanged(state);
     };
     admob_subscribed_ = true;
@@ -114,52 +111,29 @@ void VantorAds::on_update() {
 void VantorAds::next_frame(std::function<void()> work) { this_frame_.push_back(std::move(work)); }
 
 void VantorAds::on_destroyed() {
-    if (platform::VantorNetwork* network = world()->services().vantor) network->forget(this);
-    if (platform::AdMobNetwork* network = world()->services().admob; network && admob_subscribed_)
-        network->app_state_changed = nullptr;
+    vantor().forget(this);
+    if (admob_subscribed_) admob().app_state_changed = nullptr;
 }
 
-platform::AdMobNetwork* VantorAds::admob() {
-    platform::AdMobNetwork* network = world()->services().admob;
-    if (!network) report_missing_networks();
-    return network;
-}
+platform::AdMobNetwork& VantorAds::admob() { return *world()->services().admob; }
 
-platform::VantorNetwork* VantorAds::vantor() {
-    platform::VantorNetwork* network = world()->services().vantor;
-    if (!network) report_missing_networks();
-    return network;
-}
+platform::VantorNetwork& VantorAds::vantor() { return *world()->services().vantor; }
 
-void VantorAds::report_missing_networks() {
-    if (missing_networks_reported_) return;
-    missing_networks_reported_ = true;
-    platform::log::warning(game_object().path() + ": VantorAds: this platform has no ad networks");
-}
-
-bool VantorAds::vantor_ready() {
-    platform::VantorNetwork* network = vantor();
-    return network && network->is_initialized();
-}
+bool VantorAds::vantor_ready() { return vantor().is_initialized(); }
 
 // ---- Vantor initialisation -------------------------------------------------------------------
 
 void VantorAds::load_vantor_ads() {
-    platform::VantorNetwork* network = vantor();
-    if (!network) return;
-    if (network->is_initialized())
+    if (vantor().is_initialized())
         OnInitializationComplete();
     else
         InitializeAds();
 }
 
 void VantorAds::InitializeAds() {
-    platform::VantorNetwork* network = vantor();
-    if (!network) return;
-    const platform::AppServices* app = world()->services().app;
-    const bool ios = app && app->platform() == platform::RunningPlatform::ios;
+    const bool ios = world()->services().app->platform() == platform::RunningPlatform::ios;
     _gameId = ios ? _iOSGameId : _androidGameId;
-    network->initialize(_gameId, _testMode, this);
+    vantor().initialize(_gameId, _testMode, this);
 }
 
 void VantorAds::OnInitializationComplete() {
@@ -176,11 +150,11 @@ void VantorAds::OnInitializationFailed(const std::string& message) {
 }
 
 void VantorAds::LoadInerstitialAd() {
-    if (platform::VantorNetwork* network = vantor()) network->load(interstitial_placement, this);
+    vantor().load(interstitial_placement, this);
 }
 
 void VantorAds::LoadRewardedAd() {
-    if (platform::VantorNetwork* network = vantor()) network->load(rewarded_placement, this);
+    vantor().load(rewarded_placement, this);
 }
 
 // ---- AdMob initialisation --------------------------------------------------------------------
@@ -200,7 +174,7 @@ void VantorAds::ShowInterestialAds() {
     if (Global::main_ita_admob || !vantor_ready())
         Show_admob_InterestialAds();
     else
-        vantor()->show(interstitial_placement, this);
+        vantor().show(interstitial_placement, this);
 }
 
 void VantorAds::Show_admob_InterestialAds() { show_admob_interstitial(true); }
@@ -211,14 +185,13 @@ void VantorAds::show_admob_interstitial(bool vantor_may_serve) {
         return;
     }
     RequestInterstitial();
-    if (vantor_may_serve && vantor_ready()) vantor()->show(interstitial_placement, this);
+    if (vantor_may_serve && vantor_ready()) vantor().show(interstitial_placement, this);
 }
 
 void VantorAds::RequestInterstitial() {
-    platform::AdMobNetwork* network = admob();
-    if (!network) return;
+    platform::AdMobNetwork& network = admob();
     interestial_id = android_ita_ad;
-    interstitial = network->create_ad(AdKind::interstitial, interestial_id);
+    interstitial = network.create_ad(AdKind::interstitial, interestial_id);
     platform::AdEvents& on = interstitial->events;
     on.loaded = [] { platform::log::info("HandleAdLoaded event received"); };
     on.failed_to_load = [this](const AdError&) { RequestInterstitial(); };
@@ -241,12 +214,12 @@ void VantorAds::ShowRewardedAds() {
         if (admob_has_one)
             Show_Admob_Walkthrough_RewardedAds();
         else if (vantor_ready())
-            vantor()->show(rewarded_placement, this);
+            vantor().show(rewarded_placement, this);
         else
             play_no_video_alert();
     } else {
         if (vantor_ready())
-            vantor()->show(rewarded_placement, this);
+            vantor().show(rewarded_placement, this);
         else if (admob_has_one)
             Show_Admob_Walkthrough_RewardedAds();
         else
@@ -274,10 +247,9 @@ void VantorAds::ShowRewardedInterstitialAd() {
 }
 
 void VantorAds::Request_RV_Ad() {
-    platform::AdMobNetwork* network = admob();
-    if (!network) return;
+    platform::AdMobNetwork& network = admob();
     Rewarded_video_id = android_RV_ad;
-    rewardedAd = network->create_ad(AdKind::rewarded, Rewarded_video_id);
+    rewardedAd = network.create_ad(AdKind::rewarded, Rewarded_video_id);
     platform::AdEvents& on = rewardedAd->events;
     on.loaded = [] { platform::log::info("HandleRewardedAdLoaded event received"); };
     // A failed load waits for the next show request.
@@ -294,11 +266,10 @@ void VantorAds::Request_RV_Ad() {
 }
 
 void VantorAds::Request_RV_Ita_Ad() {
-    platform::AdMobNetwork* network = admob();
-    if (!network) return;
+    platform::AdMobNetwork& network = admob();
     interestial_RV_id = android_ita_RV_ad;
     // Held while it loads; adLoadCallback takes it over.
-    loading_rewarded_interstitial_ = network->create_ad(AdKind::rewarded_interstitial, interestial_RV_id);
+    loading_rewarded_interstitial_ = network.create_ad(AdKind::rewarded_interstitial, interestial_RV_id);
     platform::AdEvents& on = loading_rewarded_interstitial_->events;
     on.loaded = [this] { adLoadCallback(std::exchange(loading_rewarded_interstitial_, nullptr), nullptr); };
     on.failed_to_load = [this](const AdError& e) {
@@ -342,10 +313,9 @@ void VantorAds::RV_Closed() {}
 platform::AdRequest VantorAds::CreateAdRequest() const { return {{app_open_keyword}}; }
 
 void VantorAds::RequestAndLoadAppOpenAd() {
-    platform::AdMobNetwork* network = admob();
-    if (!network) return;
+    platform::AdMobNetwork& network = admob();
     app_open_id = android_app_open_ad;
-    loading_app_open_ = network->create_ad(AdKind::app_open, app_open_id);
+    loading_app_open_ = network.create_ad(AdKind::app_open, app_open_id);
     platform::AdEvents& on = loading_app_open_->events;
     on.loaded = [this] { OnAppOpenAdLoad(std::exchange(loading_app_open_, nullptr), nullptr); };
     on.failed_to_load = [this](const AdError& e) {
@@ -392,19 +362,18 @@ void VantorAds::OnAppStateChanged(platform::AppState state) {
 // ---- banners and tools -----------------------------------------------------------------------
 
 void VantorAds::RequestBanner() {
-    platform::AdMobNetwork* network = admob();
-    if (!network) return;
+    platform::AdMobNetwork& network = admob();
     banner_id = android_bta_ad;
-    bannerView = network->create_ad(AdKind::banner, banner_id, {320, 50, platform::BannerLayout::Corner::top_left});
+    bannerView = network.create_ad(AdKind::banner, banner_id, {320, 50, platform::BannerLayout::Corner::top_left});
     bannerView->load({});
 }
 
 void VantorAds::Show_Vantor_BannerAd() {
-    if (vantor_ready()) vantor()->show_banner(banner_placement, platform::BannerLayout::Corner::top_left);
+    if (vantor_ready()) vantor().show_banner(banner_placement, platform::BannerLayout::Corner::top_left);
 }
 
 void VantorAds::Hide_VantorBannerAd() {
-    if (vantor_ready()) vantor()->hide_banner();
+    if (vantor_ready()) vantor().hide_banner();
 }
 
 void VantorAds::Hide_Banner_Ad() {
@@ -418,7 +387,7 @@ void VantorAds::Hide_Banner_Ad() {
 void VantorAds::ShowBannerAds() {}
 
 void VantorAds::OpenAdInspector() {
-    if (platform::AdMobNetwork* network = admob()) network->open_ad_inspector();
+    admob().open_ad_inspector();
 }
 
 // ---- Vantor events ---------------------------------------------------------------------------

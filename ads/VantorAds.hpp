@@ -133,9 +133,8 @@ public:
     static void describe(platform::TypeBuilder<VantorAds>& t);
 
 private:
-    platform::AdMobNetwork* admob();
-    platform::VantorNetwork* vantor();
-    void report_missing_networks();
+    platform::AdMobNetwork& admob();
+    platform::VantorNetwork& vantor();
     bool vantor_ready();
     void take_settings();
     void start_admob();
@@ -149,7 +148,6 @@ private:
     std::shared_ptr<platform::AdMobAd> loading_rewarded_interstitial_, loading_app_open_;
     std::vector<std::function<void()>> this_frame_, next_frame_;
     bool admob_subscribed_ = false;
-    bool missing_networks_reported_ = false;
 };
 
 }  // namespace ads

@@ -104,7 +104,7 @@ int import_text(const Subcommand& self, int argc, char** argv) {
         return 1;
     }
     platform::DataFolder data(*folder);
-    core::SaveFile save(&data, global->save_name());
+    core::SaveFile save(data, global->save_name());
     const bool replaced = save.exists();
     if (!save.write(*imported.record)) return 1;  // logged
     std::cout << (*folder / global->save_name()).string() << ": "

@@ -102,7 +102,7 @@ bool Session::open(std::string& error) {
     // manager's start-up looks for them.
     if (options_.new_game)
         if (auto* global = root->get<core::Global>()) {
-            core::SaveFile save(data_.get(), global->save_name());
+            core::SaveFile save(*data_, global->save_name());
             save.remove_leftovers();
             if (save.remove()) platform::log::info("new game: " + global->save_name() + " deleted");
             std::string ignored;

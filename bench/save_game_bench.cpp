@@ -14,7 +14,7 @@ void BM_SaveGame(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("escape-bench-savegame-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     platform::DataFolder folder(dir);
-    core::SaveFile file(&folder, "Escape.txt");
+    core::SaveFile file(folder, "Escape.txt");
     core::Global::reset_class_state();
     core::Global::inv_arr = {0, 0, 0, 0, 0, 3, 7, 12};
     for (int i = 0; i < 40; ++i) core::Global::obj_arr.set(i * 7, true);

@@ -58,10 +58,7 @@ void AndroidComplete::on_update() {
 }
 
 void AndroidComplete::menu_fun() {
-    if (platform::AppServices* app = world()->services().app)
-        app->restart();
-    else
-        platform::log::error(game_object().path() + ": no app services to start over");
+    world()->services().app->restart();
 }
 
 void AndroidComplete::describe(platform::TypeBuilder<AndroidComplete>& t) {

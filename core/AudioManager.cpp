@@ -38,14 +38,11 @@ AudioManager::AudioManager(const AudioManager& other) : ComponentOf(other), soun
 
 void AudioManager::on_created() {
     const platform::Services& services = world()->services();
-    if (!services.audio) {
-        platform::log::warning(game_object().path() + ": AudioManager has no audio device; sounds are off");
-        return;
-    }
-    const std::filesystem::path root = services.assets ? services.assets->content_root() : std::filesystem::path{};
+    const std::filesystem::path& root = services.assets->content_root();
     for (Sound& s : sounds) {
         s.source = services.audio->create_player(s.name);
-        if (!s.clip.path.empty()) s.source->clip = load_clip(root / s.clip.path);
+        // A cache over no content folder has no clips to give.
+        if (!s.clip.path.empty() && services.assets->has_content()) s.source->clip = load_clip(root / s.clip.path);
         s.source->volume = s.volume;
         s.source->pitch = s.pitch;
         s.source->loop = s.loop;

@@ -173,8 +173,7 @@ void Global::on_created() {
 }
 
 void Global::fit_screen() {
-    const platform::AppServices* app = world()->services().app;
-    const platform::ScreenSize screen = app ? app->screen_size() : platform::ScreenSize{};
+    const platform::ScreenSize screen = world()->services().app->screen_size();
     if (screen.width <= 0 || screen.height <= 0) {
         platform::log::error("Global: no screen size; the layout keeps its scale");
         return;
@@ -187,8 +186,7 @@ void Global::hint_bought() { ++play_.hints; }
 
 void Global::load_or_create_save() {
     save_file().remove_leftovers();
-    if (platform::DataFolder* folder = world()->services().data)
-        play_ = PlayRecord::load(*folder, PlayRecord::file_name(game_name));
+    play_ = PlayRecord::load(*world()->services().data, PlayRecord::file_name(game_name));
     if (save_file().exists()) {
         LoadGame();
         platform::log::info("load game");
@@ -301,18 +299,11 @@ void Global::mouse_enab_fun() { mouse_enabled = true; }
 void Global::i_box_move_enab_fun() { i_box_move = true; }
 
 void Global::game_pause_status(int pause_val) {
-    if (platform::AudioDevice* audio = world()->services().audio)
-        audio->set_paused(pause_val == 0);
-    else
-        platform::log::error("Global: no audio device to pause");
+    world()->services().audio->set_paused(pause_val == 0);
 }
 
 void Global::exit_function() {
     platform::AppServices* app = world()->services().app;
-    if (!app) {
-        platform::log::error("Global: no app services to quit");
-        return;
-    }
     if (app->can_quit()) {
         app->quit();
         return;
@@ -358,19 +349,14 @@ void Global::test_fun(const std::string& zoomnum, bool clue, const std::string& 
 // ---- save file -----------------------------------------------------------------------------
 
 SaveFile& Global::save_file() {
-    if (!save_) save_.emplace(world()->services().data, save_name());
+    if (!save_) save_.emplace(*world()->services().data, save_name());
     return *save_;
 }
 
 void Global::SaveGame() {
     if (!save_file().write(save_data())) return;
-    if (platform::DataFolder* folder = world()->services().data)
-        play_.save(*folder, PlayRecord::file_name(game_name));
-    if (running_platform() != RunningPlatform::web) return;
-    if (platform::HostBridge* host = world()->services().host)
-        host->SyncFiles();
-    else
-        platform::log::error("Global: no web page host to flush the save");
+    play_.save(*world()->services().data, PlayRecord::file_name(game_name));
+    if (running_platform() == RunningPlatform::web) world()->services().host->SyncFiles();
 }
 
 void Global::LoadGame() {
@@ -404,8 +390,7 @@ AudioManager* Global::audio_manager() {
 }
 
 void Global::Play_Sound(const std::string& snd_name) {
-    const platform::AudioDevice* audio = world()->services().audio;
-    if (audio && audio->paused()) return;
+    if (world()->services().audio->paused()) return;
     if (snd_name != music_sound && !vfx_sound) return;
     if (AudioManager* manager = audio_manager()) manager->Play_Sound(snd_name);
 }
@@ -450,16 +435,12 @@ void Global::game_vfx_control(int vfx_val) {
 // ---- helpers -------------------------------------------------------------------------------
 
 RunningPlatform Global::running_platform() const {
-    const platform::AppServices* app = world()->services().app;
-    return app ? app->platform() : RunningPlatform::other;
+    return world()->services().app->platform();
 }
 
 void Global::send_host_message(const std::string& name, const std::string& value) {
     if (!package_build) return;
-    if (platform::HostBridge* host = world()->services().host)
-        host->send_message_fun(host_message_type, name, value);
-    else
-        platform::log::error("Global: no web page host for the message " + name);
+    world()->services().host->send_message_fun(host_message_type, name, value);
 }
 
 GameObject* Global::current_view() {

@@ -38,24 +38,20 @@ void Global::slider_solved_fun() {
 }
 
 void Global::take_ad_defaults() {
+    // A setting the settings lack leaves the scene's value.
     const platform::Settings* settings = world()->services().settings;
-    if (!settings) return;
-    website_name = settings->get_string("portal_domain");
+    website_name = settings->get_string("portal_domain", website_name);
     for (size_t i = 0; i < game_link_arr.size(); ++i)
-        game_link_arr[i] = settings->get_string("store_link_" + std::to_string(store_link_of_entry[i]));
+        game_link_arr[i] = settings->get_string("store_link_" + std::to_string(store_link_of_entry[i]), game_link_arr[i]);
 }
 
 void Global::Get_Ad_Provider() {
     const platform::Services& services = world()->services();
     const platform::Settings* settings = services.settings;
-    const std::string id = settings ? settings->get_string("sheet_id") : "";
-    const std::string key = settings ? settings->get_string("sheet_api_key") : "";
+    const std::string id = settings->get_string("sheet_id");
+    const std::string key = settings->get_string("sheet_api_key");
     if (id.empty() || key.empty()) {
         platform::log::info("remote ad sheet: no sheet_id or sheet_api_key set; the built-in ad settings stay");
-        return;
-    }
-    if (!services.http) {
-        platform::log::error("Global: no web client for the remote ad sheet");
         return;
     }
     // Settings come from the environment and the command line too: keep them inside their URL part.
@@ -78,7 +74,7 @@ void Global::apply_ad_sheet(const std::string& body) {
         return;
     }
     const platform::Settings* settings = world()->services().settings;
-    const core::SheetContext context{settings ? settings->get_string("package_identifier") : "",
+    const core::SheetContext context{settings->get_string("package_identifier"),
                                     running_platform() == platform::RunningPlatform::android};
     const core::SheetOutcome outcome = core::apply_ad_sheet(*sheet, context);
     if (!outcome.complete) {

@@ -46,10 +46,7 @@ void fade_offer_icon(const Global& global, float alpha, float seconds) {
 void page_interstitial(const Global& global, const char* log_text) {
     if (global.running_platform() != RunningPlatform::web) return;
     platform::log::info(log_text);
-    if (platform::HostBridge* host = global.world()->services().host)
-        host->gd_ad_fun();
-    else
-        platform::log::error("Global: no web page host for the ad");
+    global.world()->services().host->gd_ad_fun();
 }
 
 }  // namespace
@@ -121,10 +118,7 @@ void Global::ShowRewardedAds() {
         case RunningPlatform::web:
             // Paid before the page plays the video: the page never reports how it ended.
             add_coins(rewarded_video_coins);
-            if (platform::HostBridge* host = world()->services().host)
-                host->gd_RV_ad_fun();
-            else
-                platform::log::error("Global: no web page host for the rewarded video");
+            world()->services().host->gd_RV_ad_fun();
             return;
         default:
             return;

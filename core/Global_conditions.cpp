@@ -229,10 +229,7 @@ void Global::shake_effect() {
     tweens.kill_id(shake_id, true);
     tweens.shake_position(game_object(), shake_seconds, shake_strength, shake_vibrato, shake_randomness, true)
         .id(shake_id);
-    if (platform::AppServices* app = world()->services().app)
-        app->vibrate();
-    else
-        platform::log::error("Global: no device services to vibrate");
+    world()->services().app->vibrate();
 }
 
 void Global::describe_conditions(platform::TypeBuilder<Global>& t) {

@@ -128,8 +128,7 @@ void store_page(Global& g, GameObject&) {
         g.ui_popup_open(g.canvas_child(paths::more_games));
         return;
     }
-    const platform::AppServices* app = g.world()->services().app;
-    const std::string id = app ? app->package_identifier() : std::string();
+    const std::string& id = g.world()->services().app->package_identifier();
     for (const BrandPage& brand : brand_pages) {
         if (id.find(brand.upper) != std::string::npos || id.find(brand.lower) != std::string::npos) {
             g.link_open(g.address_setting(brand.setting));
@@ -227,10 +226,7 @@ void Global::ui_popup_close(GameObject* popup_mc) {
 }
 
 void Global::link_open(const std::string& link) {
-    if (platform::AppServices* app = world()->services().app)
-        app->open_url(link);
-    else
-        platform::log::error("Global: no URL opener for " + link);
+    world()->services().app->open_url(link);
 }
 
 void Global::walkthrough_fun() {
@@ -242,7 +238,7 @@ void Global::walkthrough_fun() {
 
 std::string Global::address_setting(std::string_view key) const {
     const platform::Settings* settings = world()->services().settings;
-    if (!settings || !settings->has(key)) {
+    if (!settings->has(key)) {
         platform::log::error("Global: no setting " + std::string(key));
         return {};
     }

@@ -19,7 +19,7 @@ constexpr const char* fallback_link_setting = "store_link_1";
 }  // namespace
 
 void Global::more_game_refresh() {
-    platform::HttpClient* http = world()->services().http;
+    platform::HttpClient& http = *world()->services().http;
     for (size_t i = 0; i < game_icon_arr.size(); ++i) {
         const std::string& address = game_icon_arr[i];
         if (address.find(no_icon) != std::string::npos) continue;
@@ -31,14 +31,10 @@ void Global::more_game_refresh() {
             platform::log::error(tile_name + ": no child Icon with a UiImage for the icon " + address);
             continue;
         }
-        if (!http) {
-            platform::log::error("Global: no web client for the more-games icons");
-            return;
-        }
         platform::log::trace(address);
         // The tile keeps its picture while loading and for good when the download fails.
         const std::shared_ptr<const platform::Image> current = icon->shown();
-        platform::ImageDownloader(*http).load(address, *icon, {current, current});
+        platform::ImageDownloader(http).load(address, *icon, {current, current});
     }
 }
 
@@ -46,10 +42,7 @@ void Global::moregames_link(int num) {
     std::string link = num >= 1 && size_t(num) <= game_link_arr.size() ? game_link_arr[size_t(num - 1)] : "";
     if (link.empty()) link = address_setting(fallback_link_setting);
     if (link.empty()) return;
-    if (platform::AppServices* app = world()->services().app)
-        app->open_url(link);
-    else
-        platform::log::error("Global: no app services to open " + link);
+    world()->services().app->open_url(link);
 }
 
 void Global::describe_more_games(platform::TypeBuilder<Global>& t) {

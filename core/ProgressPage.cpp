@@ -48,17 +48,15 @@ void ProgressPage::close_fun() {
 void ProgressPage::export_fun() {
     const std::string text = export_progress(Global::save_data());
     set_ui_text(part("code"), wrapped(text, shown_line_chars));
-    if (platform::AppServices* app = world()->services().app) app->copy_text(text);
+    world()->services().app->copy_text(text);
     say("Copied to the clipboard. Paste it into Import in another copy of the game.");
     platform::log::info("progress exported (" + std::to_string(text.size()) + " characters)");
 }
 
 void ProgressPage::import_fun() {
-    platform::AppServices* app = world()->services().app;
-    if (!app) return;
     say("Reading the clipboard...");
     platform::Ref<ProgressPage> self(this);
-    app->paste_text([self](std::optional<std::string> text) {
+    world()->services().app->paste_text([self](std::optional<std::string> text) {
         if (!self) return;
         if (!text) {
             self->say("The clipboard holds no text. Copy a progress text first.");

@@ -32,7 +32,7 @@ void Title::on_created() {
     global = find_global(*this);
     if (!global) return;
     show_resume();
-    if (platform::AppServices* app = world()->services().app) Global::Score = app->random_int(score_min, score_max);
+    Global::Score = world()->services().app->random_int(score_min, score_max);
     set_cursor();
 }
 
@@ -46,7 +46,7 @@ void Title::show_resume() {
 void Title::release_title_art() {
     platform::AppServices* app = world()->services().app;
     // A front-end without a sprite loader holds no such image in memory.
-    if (!app || !app->load_sprite_hook) return;
+    if (!app->load_sprite_hook) return;
     if (const platform::SpriteHandle art = app->load_sprite(title_art)) app->unload_sprite(art);
 }
 
@@ -98,19 +98,13 @@ void Title::alert_cancel_fun() {
 }
 
 void Title::MouseDown() {
-    platform::AppServices* app = world()->services().app;
-    platform::DataFolder* data = world()->services().data;
-    if (!app || !data) {
-        platform::log::error("Title: no screen or data folder for the screenshot");
-        return;
-    }
     std::filesystem::path file;
     std::string why;
-    if (!data->path_of(screenshot_name, file, why)) {
+    if (!world()->services().data->path_of(screenshot_name, file, why)) {
         platform::log::error(std::string("Title: screenshot ") + screenshot_name + ": " + why);
         return;
     }
-    app->capture_screen(file.string());
+    world()->services().app->capture_screen(file.string());
 }
 
 void Title::describe(platform::TypeBuilder<Title>& t) {

@@ -33,17 +33,16 @@ std::string sum_text(uint32_t save, uint32_t backup) {
 
 }  // namespace
 
-SaveFile::SaveFile(platform::DataFolder* folder, std::string name) : folder_(folder), name_(std::move(name)) {}
+SaveFile::SaveFile(platform::DataFolder& folder, std::string name) : folder_(folder), name_(std::move(name)) {}
 
 bool SaveFile::exists() const {
-    return folder_ && (folder_->kind(name_).kind != FileKind::missing ||
-                       folder_->kind(backup_name()).kind != FileKind::missing);
+    return folder_.kind(name_).kind != FileKind::missing || folder_.kind(backup_name()).kind != FileKind::missing;
 }
 
-std::string SaveFile::path_text(const std::string& file) const { return (folder_->root() / file).string(); }
+std::string SaveFile::path_text(const std::string& file) const { return (folder_.root() / file).string(); }
 
 std::vector<uint32_t> SaveFile::accepted_sums() const {
-    const platform::ReadResult file = folder_->read(checksum_name(), 64);
+    const platform::ReadResult file = folder_.read(checksum_name(), 64);
     if (file.status == platform::ReadResult::Status::missing) return {};
     const std::string text(file.bytes.begin(), file.bytes.end());
     unsigned save = 0, backup = 0;
@@ -56,13 +55,13 @@ std::vector<uint32_t> SaveFile::accepted_sums() const {
 }
 
 std::string SaveFile::sum_line(const std::vector<uint8_t>& bytes, const std::string& backup) const {
-    const platform::ReadResult kept = folder_->read(backup, max_bytes);
+    const platform::ReadResult kept = folder_.read(backup, max_bytes);
     return sum_text(crc32(bytes), crc32(kept.bytes));
 }
 
 SaveFile::Read SaveFile::read(const std::string& file, const std::vector<uint32_t>& sums) const {
     Read out;
-    const platform::ReadResult bytes = folder_->read(file, max_bytes);
+    const platform::ReadResult bytes = folder_.read(file, max_bytes);
     if (bytes.status == platform::ReadResult::Status::missing) {
         out.missing = true;
         return out;
@@ -87,7 +86,6 @@ SaveFile::Read SaveFile::read(const std::string& file, const std::vector<uint32_
 }
 
 std::optional<SaveFile::Loaded> SaveFile::load() {
-    if (!folder_) return std::nullopt;
     const std::vector<uint32_t> sums = accepted_sums();
     Read save = read(name_, sums);
     if (save.record) {
@@ -95,7 +93,7 @@ std::optional<SaveFile::Loaded> SaveFile::load() {
         return Loaded{Source::save, std::move(*save.record)};
     }
     if (save.missing) {
-        if (folder_->kind(backup_name()).kind == FileKind::missing) return std::nullopt;
+        if (folder_.kind(backup_name()).kind == FileKind::missing) return std::nullopt;
         platform::log::warning(path_text(name_) + ": missing beside its backup (an interrupted save)");
     }
     return from_backup(sums, save);
@@ -119,7 +117,7 @@ SaveFile::Loaded SaveFile::from_backup(const std::vector<uint32_t>& sums, const 
     if (backup.unvouched) return unvouched(Source::backup, backup_name(), backup);
     if (!backup.missing) {
         // A backup that is not a regular file would make every later write fail.
-        if (folder_->kind(backup_name()).kind == FileKind::odd)
+        if (folder_.kind(backup_name()).kind == FileKind::odd)
             set_aside(backup_name(), backup.error);
         else
             platform::log::error(path_text(backup_name()) + ": cannot be read: " + backup.error);
@@ -138,11 +136,11 @@ bool SaveFile::set_aside(const std::string& file, const std::string& reason) {
 std::string SaveFile::move_aside(const std::string& file) {
     std::string error;
     std::filesystem::path unused;
-    if (folder_->path_of(file, unused, error)) {
+    if (folder_.path_of(file, unused, error)) {
         for (int number = 0; number <= max_damaged_number; ++number) {
             const std::string to = number == 0 ? damaged_name() : damaged_name() + "." + std::to_string(number);
-            if (folder_->kind(to).kind != FileKind::missing) continue;
-            if (folder_->rename(file, to, error)) return to;
+            if (folder_.kind(to).kind != FileKind::missing) continue;
+            if (folder_.rename(file, to, error)) return to;
             break;
         }
         if (error.empty()) error = path_text(file) + ": cannot move aside: every " + damaged_name() + " name is taken";
@@ -152,13 +150,9 @@ std::string SaveFile::move_aside(const std::string& file) {
 }
 
 bool SaveFile::write(const platform::SaveRecord& record) {
-    if (!folder_) {
-        platform::log::error(name_ + ": not saved: there is no data folder");
-        return false;
-    }
     std::filesystem::path target;
     std::string error;
-    if (!folder_->path_of(name_, target, error)) {
+    if (!folder_.path_of(name_, target, error)) {
         platform::log::error(name_ + ": not saved: " + error);
         return false;
     }
@@ -166,16 +160,16 @@ bool SaveFile::write(const platform::SaveRecord& record) {
     // the renames fail on every save.
     bool keep_backup = current_is_good_;
     for (const std::string& file : {name_, backup_name(), checksum_name()}) {
-        const FileKind at = folder_->kind(file);
+        const FileKind at = folder_.kind(file);
         if (at.kind != FileKind::odd) continue;
         if (!set_aside(file, "not a regular file (" + at.what + ")") && file == name_) keep_backup = false;
     }
     const std::vector<uint8_t> bytes = platform::encode_save(record);
     // The backup after this write: the current save when it is kept, else the backup as it is.
-    const bool current_kept = keep_backup && folder_->kind(name_).kind == FileKind::regular;
+    const bool current_kept = keep_backup && folder_.kind(name_).kind == FileKind::regular;
     const std::string sums = sum_line(bytes, current_kept ? name_ : backup_name());
     std::filesystem::path sum_file;
-    if (!folder_->path_of(checksum_name(), sum_file, error)) {
+    if (!folder_.path_of(checksum_name(), sum_file, error)) {
         platform::log::error(target.string() + ": not saved: " + error);
         return false;
     }
@@ -194,15 +188,14 @@ bool SaveFile::remove() {
     if (!exists()) return false;
     for (const std::string& file : {backup_name(), name_, checksum_name()}) {
         std::string error;
-        if (!folder_->remove(file, error)) platform::log::error(error);
+        if (!folder_.remove(file, error)) platform::log::error(error);
     }
     return true;
 }
 
 void SaveFile::remove_leftovers() {
-    if (!folder_ || !platform::DataFolder::valid_name(name_)) return;
-    platform::remove_stale_temp_files(folder_->root() / name_);
-    platform::remove_stale_temp_files(folder_->root() / checksum_name());
+    folder_.remove_stale_temp_files(name_);
+    folder_.remove_stale_temp_files(checksum_name());
 }
 
 }  // namespace core

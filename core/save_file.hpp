@@ -29,8 +29,7 @@ public:
     // Numbered names tried for a file moved aside, after "<name>.bad" itself.
     static constexpr int max_damaged_number = 99;
 
-    // Without a folder nothing exists and every write fails (logged).
-    SaveFile(platform::DataFolder* folder, std::string name);
+    SaveFile(platform::DataFolder& folder, std::string name);
 
     const std::string& name() const { return name_; }
     std::string backup_name() const { return name_ + ".bak"; }
@@ -91,7 +90,7 @@ private:
     // the two files, it never throws away the last record that decodes); else a new game.
     Loaded from_backup(const std::vector<uint32_t>& sums, const Read& save);
 
-    platform::DataFolder* folder_;
+    platform::DataFolder& folder_;
     std::string name_;
     // False while the file at the save's name is a damaged one that could not be moved aside:
     // backing it up would replace the good backup with it.

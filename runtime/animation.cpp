@@ -184,8 +184,7 @@ const Clip* Animation::loaded() const {
             log::warning(game_object().path() + ": Animation has no clip");
         } else {
             World* w = world();
-            const AssetCache* assets = w ? w->services().assets : nullptr;
-            const ClipLoad& r = load_clip(assets ? assets->content_root() / clip.path : std::filesystem::path(clip.path));
+            const ClipLoad& r = load_clip(w ? w->services().assets->content_root() / clip.path : std::filesystem::path(clip.path));
             clip_ = r.clip;
             if (!clip_) log::error(game_object().path() + ": Animation: " + r.error);
         }

@@ -55,12 +55,13 @@ struct AssetCache::Worker {
 };
 
 AssetCache::AssetCache(std::filesystem::path content_root) : root_(std::move(content_root)) {}
+AssetCache::AssetCache(NoContent) : has_content_(false) {}
 AssetCache::~AssetCache() = default;
 
 bool AssetCache::resolve(std::string_view path, std::filesystem::path& full) const {
     const std::filesystem::path rel(path);
     // Paths may come from scene data and scripts; keep them inside the content folder.
-    bool inside = !path.empty() && rel.is_relative();
+    bool inside = has_content_ && !path.empty() && rel.is_relative();
     for (const auto& part : rel)
         if (part == "..") inside = false;
     if (!inside) return false;
@@ -93,7 +94,7 @@ std::shared_ptr<const Image> AssetCache::image(Entry& e, std::string_view path) 
     else
         e.image = load_png(full, &why);
     if (!e.image) {
-        log::error("image " + std::string(path) + ": " + why);
+        if (has_content_) log::error("image " + std::string(path) + ": " + why);
         e.failed = true;
         e.size = {};
         return nullptr;
@@ -142,7 +143,7 @@ std::shared_ptr<Font> AssetCache::font(std::string_view path) {
         why = "not a content path";
     else
         loaded = Font::load(full, &why);
-    if (!loaded) log::error("font " + key + ": " + why);
+    if (!loaded && has_content_) log::error("font " + key + ": " + why);
     return fonts_.emplace(std::move(key), std::move(loaded)).first->second;
 }
 
@@ -236,8 +237,8 @@ size_t AssetCache::held_bytes() const {
 }
 
 AssetCache::Entry* ImageHandle::find(World* world, const std::string& path) const {
-    AssetCache* cache = world ? world->services().assets : nullptr;
-    if (!cache || path.empty()) return nullptr;
+    if (!world || path.empty()) return nullptr;
+    AssetCache* cache = world->services().assets;
     if (cache != cache_ || cache->generation() != generation_ || path != path_) {
         entry_ = &cache->entry(path);
         cache_ = cache;
@@ -258,12 +259,12 @@ Vec2 ImageHandle::size(World* world, const std::string& path) const {
 }
 
 const std::shared_ptr<Font>& FontSlot::get(World* world, const std::string& path) const {
-    AssetCache* cache = world ? world->services().assets : nullptr;
-    if (!cache) {
+    if (!world) {
         font_.reset();
         cache_ = nullptr;
         return font_;
     }
+    AssetCache* cache = world->services().assets;
     if (cache != cache_ || cache->generation() != generation_ || path != path_) {
         font_ = cache->font(path);
         cache_ = cache;

@@ -36,6 +36,12 @@ public:
     static constexpr double release_seconds = 10;
 
     explicit AssetCache(std::filesystem::path content_root = {});
+    // A cache over no content folder: content paths give nothing, unreported (no picture, no
+    // font); run-time pictures are kept as ever.
+    struct NoContent {};
+    static constexpr NoContent no_content{};
+    explicit AssetCache(NoContent);
+    bool has_content() const { return has_content_; }
     ~AssetCache();
     AssetCache(const AssetCache&) = delete;
     AssetCache& operator=(const AssetCache&) = delete;
@@ -119,6 +125,7 @@ private:
     void install_finished();
 
     std::filesystem::path root_;
+    bool has_content_ = true;
     std::unordered_map<std::string, Entry> images_;
     std::unordered_map<std::string, std::shared_ptr<Font>> fonts_;  // null: failed, logged once
     uint64_t generation_ = 0;

@@ -6,6 +6,10 @@
 
 namespace platform {
 
+namespace {
+constexpr const char* no_folder = "there is no data folder";
+}  // namespace
+
 std::optional<std::filesystem::path> DataFolder::user_folder(std::string_view game, const char* xdg_data_home,
                                                              const char* home) {
     if (!valid_name(game)) return std::nullopt;
@@ -28,8 +32,18 @@ bool DataFolder::valid_name(std::string_view name) {
 
 DataFolder::DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
 
+DataFolder DataFolder::none() {
+    DataFolder folder({});
+    folder.none_ = true;
+    return folder;
+}
+
 bool DataFolder::ensure_created(std::string& error) {
     if (created_) return true;
+    if (none_) {
+        error = no_folder;
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(root_, ec);
     if (ec) {
@@ -57,19 +71,24 @@ bool DataFolder::path_of(std::string_view name, std::filesystem::path& out, std:
 }
 
 bool DataFolder::exists(std::string_view name) const {
-    if (!valid_name(name)) return false;
+    if (none_ || !valid_name(name)) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(root_ / name, ec);
 }
 
 FileKind DataFolder::kind(std::string_view name) const {
-    if (!valid_name(name)) return {};
+    if (none_ || !valid_name(name)) return {};
     return file_kind(root_ / name);
 }
 
 ReadResult DataFolder::read(std::string_view name, size_t max_bytes) const {
     ReadResult result;
     if (!checked_name(name, result.error)) return result;
+    if (none_) {
+        result.status = ReadResult::Status::missing;
+        result.error = no_folder;
+        return result;
+    }
     const FileKind at = file_kind(root_ / name);
     if (at.kind == FileKind::missing) {
         result.status = ReadResult::Status::missing;
@@ -85,6 +104,10 @@ ReadResult DataFolder::read(std::string_view name, size_t max_bytes) const {
 
 bool DataFolder::rename(std::string_view from, std::string_view to, std::string& error) const {
     if (!checked_name(from, error) || !checked_name(to, error)) return false;
+    if (none_) {
+        error = no_folder;
+        return false;
+    }
     std::error_code ec;
     std::filesystem::rename(root_ / from, root_ / to, ec);
     if (ec) {
@@ -96,6 +119,7 @@ bool DataFolder::rename(std::string_view from, std::string_view to, std::string&
 
 bool DataFolder::remove(std::string_view name, std::string& error) const {
     if (!checked_name(name, error)) return false;
+    if (none_) return true;
     std::error_code ec;
     std::filesystem::remove(root_ / name, ec);
     if (ec) {
@@ -103,6 +127,10 @@ bool DataFolder::remove(std::string_view name, std::string& error) const {
         return false;
     }
     return true;
+}
+
+void DataFolder::remove_stale_temp_files(std::string_view name) const {
+    if (!none_ && valid_name(name)) platform::remove_stale_temp_files(root_ / name);
 }
 
 }  // namespace platform

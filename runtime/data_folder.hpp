@@ -25,6 +25,9 @@ public:
 
     // The folder is created on first use, not here.
     explicit DataFolder(std::filesystem::path root);
+    // No folder at all: every name is missing and every write is refused ("there is no data
+    // folder"); deleting succeeds, there being nothing to delete.
+    static DataFolder none();
 
     const std::filesystem::path& root() const { return root_; }
 
@@ -46,12 +49,15 @@ public:
     [[nodiscard]] bool rename(std::string_view from, std::string_view to, std::string& error) const;
     // Deleting a missing file succeeds; false with the reason for a bad name or a failed removal.
     [[nodiscard]] bool remove(std::string_view name, std::string& error) const;
+    // Removes what a writer of the file at `name` killed half-way left beside it (a bad name: nothing).
+    void remove_stale_temp_files(std::string_view name) const;
 
 private:
     bool checked_name(std::string_view name, std::string& error) const;
 
     std::filesystem::path root_;
     bool created_ = false;
+    bool none_ = false;
 };
 
 }  // namespace platform

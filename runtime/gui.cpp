@@ -103,7 +103,7 @@ void append_overlay(World& world, DrawList& out) {
     for (const Box& b : overlay(world)) box(b.rect, b.color);
     AssetCache* assets = world.services().assets;
     const std::span<const Caption> lines = captions(world);
-    if (lines.empty() || !assets) return;
+    if (lines.empty()) return;
     const std::shared_ptr<Font> font = assets->font("");
     if (!font) return;
     const Vec2 screen = out.screen_size();

@@ -40,6 +40,11 @@ public:
     using Mask = std::function<std::string(std::string_view)>;
 
     explicit HttpClient(Mask mask);
+    // A client with no network: it transfers and logs nothing, and every request fails with the
+    // error "offline" at the next poll.
+    struct Offline {};
+    static constexpr Offline offline{};
+    explicit HttpClient(Offline);
     // Stops the worker at once; transfers still running are abandoned, their completions never run.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -71,9 +76,11 @@ private:
     // Shared by both builds (http_completions.cpp): numbers and logs a new request and keeps its
     // completion; runs the completions of finished requests that are still awaited.
     RequestId begin_request(const std::string& url, Completion done);
+    static HttpResponse offline_failure();
     void run_completions(std::vector<Finished>& finished);
 
     Mask mask_;
+    const bool offline_ = false;
 
     // Frame thread only.
     RequestId next_id_ = 1;

@@ -6,10 +6,16 @@ namespace platform {
 
 RequestId HttpClient::begin_request(const std::string& url, Completion done) {
     const RequestId id = next_id_++;
-    std::string shown = mask_(url);
-    log::info("http: GET " + shown);
+    std::string shown = offline_ ? std::string() : mask_(url);
+    if (!offline_) log::info("http: GET " + shown);
     completions_.emplace(id, std::pair(std::move(shown), std::move(done)));
     return id;
+}
+
+HttpResponse HttpClient::offline_failure() {
+    HttpResponse failed;
+    failed.error = "offline";
+    return failed;
 }
 
 void HttpClient::run_completions(std::vector<Finished>& finished) {
@@ -22,7 +28,7 @@ void HttpClient::run_completions(std::vector<Finished>& finished) {
         if (f.response.ok)
             log::trace("http: " + shown + " -> " + std::to_string(f.response.status) + ", " +
                        std::to_string(f.response.body.size()) + " bytes");
-        else
+        else if (!offline_)
             log::info("http: " + shown + " failed: " + mask_(f.response.error));
         if (done) done(f.response);
     }

@@ -7,6 +7,7 @@
 #include "runtime/ad_networks.hpp"
 #include "runtime/asset_cache.hpp"
 #include "runtime/collider.hpp"
+#include "runtime/default_services.hpp"
 #include "runtime/focus.hpp"
 #include "runtime/gui.hpp"
 #include "runtime/http.hpp"
@@ -35,11 +36,13 @@ Vec2 Camera::world_to_screen(Vec2 w) const {
 }
 
 World::World()
-    : root_(std::make_shared<GameObject>("root")),
+    : defaults_(std::make_unique<DefaultServices>()),
+      root_(std::make_shared<GameObject>("root")),
       tweens_(std::make_unique<TweenEngine>(*this)),
       gui_pass_(std::make_unique<gui::Pass>()),
       focus_(std::make_unique<Focus>(*this)) {
     root_->world_ = this;
+    defaults_->fill(services_);
 }
 
 World::~World() {
@@ -61,10 +64,10 @@ void World::set_root(std::shared_ptr<GameObject> root) {
 void World::notify_created(Component& c) { pending_start_.push_back({c.game_object().weak_from_this(), &c}); }
 
 void World::step(float dt) {
-    if (services_.http) services_.http->poll();
-    if (services_.admob) services_.admob->poll();
-    if (services_.vantor) services_.vantor->poll();
-    if (services_.screenshots) services_.screenshots->poll();
+    services_.http->poll();
+    services_.admob->poll();
+    services_.vantor->poll();
+    services_.screenshots->poll();
     input_.latch();
     dispatch_pointer();
 
@@ -73,7 +76,7 @@ void World::step(float dt) {
     unscaled_time_ += dt;
     time_ += delta_;
     ++frames_;
-    if (services_.assets) services_.assets->advance(unscaled_time_);
+    services_.assets->advance(unscaled_time_);
 
     run_starts();
     run_updates();

@@ -47,6 +47,7 @@ class VantorNetwork;
 class PushNotifications;
 class RuntimePermissions;
 class ScreenshotCapture;
+class DefaultServices;
 namespace gui {
 struct Pass;
 }
@@ -63,7 +64,8 @@ struct Camera {
     float pixels_per_unit() const { return screen_size.y / view_height; }
 };
 
-// Platform services the scripts reach through their world; the front-end fills them in.
+// Platform services the scripts reach through their world. Every slot starts at the world's own
+// default (default_services.hpp), so none is ever null; a front-end points slots at its devices.
 struct Services {
     AudioDevice* audio = nullptr;
     AppServices* app = nullptr;
@@ -134,6 +136,9 @@ public:
     void notify_created(Component& c);
 
 private:
+    // First: the scene's scripts hold players and listeners of these until the very end.
+    std::unique_ptr<DefaultServices> defaults_;
+
     struct Timer {
         std::weak_ptr<GameObject> object;
         Component* target;

@@ -14,7 +14,7 @@ void Custom_Script::set_cursor(int index) {
         platform::log::error(game_object().path() + ": Custom_Script has no cursor image " + std::to_string(index));
         return;
     }
-    if (platform::AppServices* app = world()->services().app) app->set_cursor(cursor_arr[size_t(index)].path, hotSpot, cursorMode);
+    world()->services().app->set_cursor(cursor_arr[size_t(index)].path, hotSpot, cursorMode);
 }
 
 void Custom_Script::describe(platform::TypeBuilder<Custom_Script>& t) {

@@ -18,18 +18,13 @@ constexpr const char* internet_permission = "android.permission.INTERNET";
 
 void MyOne::on_created() {
     const platform::Services& services = world()->services();
-    if (services.settings) appId = services.settings->get_string("push_app_id");
-    if (services.push) {
-        services.push->set_log_level(platform::PushLogLevel::info);
-        services.push->set_alert_level(platform::PushLogLevel::fatal);
-    }
+    // A setting the settings lack leaves the app id as it is.
+    appId = services.settings->get_string("push_app_id", appId);
+    services.push->set_log_level(platform::PushLogLevel::info);
+    services.push->set_alert_level(platform::PushLogLevel::fatal);
     Initialize();
 
     platform::RuntimePermissions* permissions = services.permissions;
-    if (!permissions) {
-        platform::log::error(game_object().path() + ": MyOne: no runtime-permission service");
-        return;
-    }
     const bool notifications = permissions->has_permission(notifications_permission);
     platform::log::info(std::string("permission_enabled") + (notifications ? "True" : "False"));
     if (!notifications) permissions->request_permission(notifications_permission);
@@ -38,10 +33,7 @@ void MyOne::on_created() {
 
 void MyOne::Initialize() {
     platform::log::info("Initializing with appId <b>" + appId + "</b>");
-    if (platform::PushNotifications* push = world()->services().push)
-        push->initialize(appId);
-    else
-        platform::log::error(game_object().path() + ": MyOne: no push-notification service");
+    world()->services().push->initialize(appId);
 }
 
 void MyOne::describe(platform::TypeBuilder<MyOne>& t) { t.method("Initialize", &MyOne::Initialize); }

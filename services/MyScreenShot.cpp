@@ -9,28 +9,26 @@ namespace services {
 
 void MyScreenShot::on_created() {
     global = core::find_global(*this);
-    m_ScreenshotManager = world()->services().screenshots;
-    if (!m_ScreenshotManager) platform::log::error(game_object().path() + ": MyScreenShot: no screenshot service");
 }
 
 void MyScreenShot::on_destroyed() { stop_listening(); }
 
+platform::ScreenshotCapture& MyScreenShot::screenshots() { return *world()->services().screenshots; }
+
 void MyScreenShot::stop_listening() {
-    if (listening_ && m_ScreenshotManager) m_ScreenshotManager->remove_capture_ended(*listening_);
+    if (listening_) screenshots().remove_capture_ended(*listening_);
     listening_.reset();
 }
 
 void MyScreenShot::Capture() {
-    if (!m_ScreenshotManager) return;
     // One capture outstanding at a time: a second press before it ends asks again, once.
-    if (!listening_) listening_ = m_ScreenshotManager->add_capture_ended([this] { OnCaptureEndDelegate(); });
-    m_ScreenshotManager->capture();
+    if (!listening_) listening_ = screenshots().add_capture_ended([this] { OnCaptureEndDelegate(); });
+    screenshots().capture();
 }
 
 void MyScreenShot::OnCaptureEndDelegate() {
     stop_listening();
-    if (!m_ScreenshotManager) return;
-    const std::shared_ptr<const platform::Image>& picture = m_ScreenshotManager->texture();
+    const std::shared_ptr<const platform::Image>& picture = screenshots().texture();
     platform::RawImage* shown = m_Texture.get();
     GameObject* container = m_ImageContainer.get();
     if (!picture || !shown || !container) {
@@ -44,12 +42,7 @@ void MyScreenShot::OnCaptureEndDelegate() {
 }
 
 void MyScreenShot::OnSaveCallback() {
-    platform::DataFolder* data = world()->services().data;
-    if (!m_ScreenshotManager || !data) {
-        platform::log::error(game_object().path() + ": MyScreenShot: nothing to export to");
-        return;
-    }
-    m_ScreenshotManager->export_all(*data);
+    screenshots().export_all(*world()->services().data);
 }
 
 void MyScreenShot::OnDiscardCallback() {}

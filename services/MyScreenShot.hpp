@@ -38,8 +38,8 @@ public:
 
 private:
     void stop_listening();
+    platform::ScreenshotCapture& screenshots();
 
-    platform::ScreenshotCapture* m_ScreenshotManager = nullptr;
     std::optional<platform::ScreenshotCapture::ListenerId> listening_;
 };
 

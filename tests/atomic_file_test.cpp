@@ -194,7 +194,7 @@ platform::SaveRecord numbered_record(int32_t n) {
 TEST_F(AtomicFile, SurvivesKillsAtAnyInstant) {
     constexpr int kills = 250;
     platform::DataFolder folder(dir_);
-    ASSERT_TRUE(core::SaveFile(&folder, "Escape.txt").write(numbered_record(0)));
+    ASSERT_TRUE(core::SaveFile(folder, "Escape.txt").write(numbered_record(0)));
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delay_us(0, 2000);
     int32_t last = 0;
@@ -208,7 +208,7 @@ TEST_F(AtomicFile, SurvivesKillsAtAnyInstant) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(ready[0]);
-            core::SaveFile save(&folder, "Escape.txt");
+            core::SaveFile save(folder, "Escape.txt");
             for (int32_t n = last + 1;; ++n) {
                 if (!save.write(numbered_record(n))) ::_exit(3);
                 if (n == last + 1 && ::write(ready[1], "x", 1) != 1) ::_exit(4);
@@ -224,7 +224,7 @@ TEST_F(AtomicFile, SurvivesKillsAtAnyInstant) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself: " << status;
 
-        std::optional<core::SaveFile::Loaded> save = core::SaveFile(&folder, "Escape.txt").load();
+        std::optional<core::SaveFile::Loaded> save = core::SaveFile(folder, "Escape.txt").load();
         ASSERT_TRUE(save && save->source == core::SaveFile::Source::save) << "after kill " << k;
         int32_t n = save->record.Coins;
         ASSERT_GE(n, last) << "after kill " << k;
@@ -239,7 +239,7 @@ TEST_F(AtomicFile, SurvivesKillsAtAnyInstant) {
         if (backup.status != platform::ReadResult::Status::missing) {
             ASSERT_TRUE(fs::exists(dir_ / "Escape.txt.sum"));
             fs::rename(target_, dir_ / "aside");
-            std::optional<core::SaveFile::Loaded> kept = core::SaveFile(&folder, "Escape.txt").load();
+            std::optional<core::SaveFile::Loaded> kept = core::SaveFile(folder, "Escape.txt").load();
             fs::rename(dir_ / "aside", target_);
             ASSERT_TRUE(kept && kept->source == core::SaveFile::Source::backup) << "backup after kill " << k;
         }
@@ -248,7 +248,7 @@ TEST_F(AtomicFile, SurvivesKillsAtAnyInstant) {
     }
     EXPECT_GE(last, kills);
     EXPECT_GT(interrupted, 0) << "no kill fell inside a save";
-    core::SaveFile(&folder, "Escape.txt").remove_leftovers();
+    core::SaveFile(folder, "Escape.txt").remove_leftovers();
     EXPECT_TRUE(leftovers().empty());
 }
 

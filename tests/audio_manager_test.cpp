@@ -68,25 +68,27 @@ struct AudioManagerTest : ::testing::Test {
 
     std::string clip(const std::string& file) const { return (dir / "sounds" / file).lexically_normal().string(); }
 
-    core::AudioManager& load(const std::string& sounds) {
+    core::AudioManager& load(const std::string& sounds, World* into = nullptr) {
+        World& w = into ? *into : world;
         std::ofstream(dir / "scene.json")
             << R"({"name": "root", "children": [{"name": "audio", "components": [{"type": "AudioManager", "sounds": )"
             << sounds << "}]}]}";
         LoadResult r = load_scene(dir / "scene.json", dir);
         EXPECT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0]);
-        world.set_root(r.root);
-        return *world.find("audio")->get<core::AudioManager>();
+        w.set_root(r.root);
+        return *w.find("audio")->get<core::AudioManager>();
     }
 
     // The shipped table's shape: looping music, two names that differ only in case, a duplicate.
-    core::AudioManager& load_table() {
+    core::AudioManager& load_table(World* into = nullptr) {
         return load(R"([
             {"name": "Bg_snd", "clip": "sounds/music.wav", "volume": 0.4, "loop": true},
             {"name": "Clk_snd", "clip": "sounds/click.wav", "pitch": 1.5},
             {"name": "clk_snd", "clip": "sounds/click.wav", "volume": 0.7, "pitch": 0.5},
             {"name": "objtake_snd", "clip": "sounds/take.wav"},
             {"name": "objtake_snd", "clip": "sounds/click.wav", "volume": 0.1}
-        ])");
+        ])",
+                    into);
     }
 };
 
@@ -195,16 +197,19 @@ TEST_F(AudioManagerTest, AClipThatCannotBeReadIsReportedOnceAndItsEntryPlaysSile
     EXPECT_EQ(audio.playing_names(), std::vector<std::string>{"c"});
 }
 
-TEST_F(AudioManagerTest, WithoutAnAudioDeviceWarnsOnceAndPlaysNothing) {
-    world.services().audio = nullptr;
+// A world no audio device was handed to plays through its own silent one: the table loads
+// without a word, and a sound asked for never counts as playing.
+TEST_F(AudioManagerTest, WithoutAnAudioDeviceLoadsQuietlyAndPlaysNothing) {
+    World unwired;
+    unwired.services().assets = &assets;
     log::Capture capture;
-    core::AudioManager& manager = load_table();
-    EXPECT_EQ(capture.count(log::Level::warning), 1u);
-    capture.clear();
+    core::AudioManager& manager = load_table(&unwired);
     manager.Play_Sound("Bg_snd");
+    ASSERT_TRUE(manager.sounds[0].source);
+    EXPECT_FALSE(manager.sounds[0].source->is_playing());
     manager.Stop_Sound("Bg_snd");
     EXPECT_TRUE(capture.lines().empty());
-    EXPECT_FALSE(manager.sounds[0].source);
+    EXPECT_TRUE(audio.events().empty());
 }
 
 TEST_F(AudioManagerTest, ACopyPlaysThroughPlayersOfItsOwnOnceCreated) {

@@ -65,8 +65,8 @@ TEST_P(FlippedBit, NeverPassesAsTheSavedRecord) {
     const FlipCase& c = GetParam();
     TempDir dir;
     platform::DataFolder folder(dir.path());
-    ASSERT_TRUE(SaveFile(&folder, "Escape.txt").write(record_with(1000)));
-    ASSERT_TRUE(SaveFile(&folder, "Escape.txt").write(record_with(2000)));
+    ASSERT_TRUE(SaveFile(folder, "Escape.txt").write(record_with(1000)));
+    ASSERT_TRUE(SaveFile(folder, "Escape.txt").write(record_with(2000)));
     const fs::path flipped = dir.path() / c.file;
     const std::string bytes = testing_support::read_bytes(flipped);
     const std::string save = testing_support::read_bytes(dir.path() / "Escape.txt");
@@ -81,7 +81,7 @@ TEST_P(FlippedBit, NeverPassesAsTheSavedRecord) {
         if (c.save_missing) fs::remove(dir.path() / "Escape.txt");
 
         platform::log::Capture log;
-        const std::optional<SaveFile::Loaded> loaded = SaveFile(&folder, "Escape.txt").load();
+        const std::optional<SaveFile::Loaded> loaded = SaveFile(folder, "Escape.txt").load();
         ASSERT_TRUE(loaded);
         const std::optional<platform::SaveRecord> flipped_record =
             platform::decode_save(std::vector<uint8_t>(changed.begin(), changed.end())).record;
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(EveryBit, FlippedBit, ::testing::ValuesIn(flip_cases),
 TEST(SaveChecksum, ALineOlderThanBothFilesGoesOnFromTheSave) {
     TempDir dir;
     platform::DataFolder folder(dir.path());
-    ASSERT_TRUE(SaveFile(&folder, "Escape.txt").write(record_with(1000)));
-    ASSERT_TRUE(SaveFile(&folder, "Escape.txt").write(record_with(2000)));
+    ASSERT_TRUE(SaveFile(folder, "Escape.txt").write(record_with(1000)));
+    ASSERT_TRUE(SaveFile(folder, "Escape.txt").write(record_with(2000)));
     const auto bytes_of = [](const platform::SaveRecord& r) {
         const std::vector<uint8_t> b = platform::encode_save(r);
         return std::string(b.begin(), b.end());
@@ -130,7 +130,7 @@ TEST(SaveChecksum, ALineOlderThanBothFilesGoesOnFromTheSave) {
     replace(dir.path() / "Escape.txt", bytes_of(record_with(4000)));
     {
         platform::log::Capture log;
-        SaveFile save(&folder, "Escape.txt");
+        SaveFile save(folder, "Escape.txt");
         const std::optional<SaveFile::Loaded> loaded = save.load();
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->source, SaveFile::Source::save);
@@ -142,7 +142,7 @@ TEST(SaveChecksum, ALineOlderThanBothFilesGoesOnFromTheSave) {
         ASSERT_TRUE(save.write(record_with(5000)));
     }
     platform::log::Capture log;
-    const std::optional<SaveFile::Loaded> loaded = SaveFile(&folder, "Escape.txt").load();
+    const std::optional<SaveFile::Loaded> loaded = SaveFile(folder, "Escape.txt").load();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->source, SaveFile::Source::save);
     EXPECT_EQ(loaded->record, record_with(5000));
@@ -169,9 +169,9 @@ TEST(SaveChecksum, AWriteStoppedAtAnySyncLeavesFilesItVouchesFor) {
     {
         TempDir dir;
         platform::DataFolder folder(dir.path());
-        ASSERT_TRUE(SaveFile(&folder, "Escape.txt").write(record_with(1)));
+        ASSERT_TRUE(SaveFile(folder, "Escape.txt").write(record_with(1)));
         const int before = testing_support::syncs_so_far();
-        ASSERT_TRUE(SaveFile(&folder, "Escape.txt").write(record_with(2)));
+        ASSERT_TRUE(SaveFile(folder, "Escape.txt").write(record_with(2)));
         syncs_per_write = testing_support::syncs_so_far() - before;
     }
     ASSERT_GE(syncs_per_write, 4);
@@ -181,14 +181,14 @@ TEST(SaveChecksum, AWriteStoppedAtAnySyncLeavesFilesItVouchesFor) {
                          std::to_string(nth));
             TempDir dir;
             platform::DataFolder folder(dir.path());
-            ASSERT_TRUE(SaveFile(&folder, "Escape.txt").write(record_with(1)));
-            ASSERT_TRUE(SaveFile(&folder, "Escape.txt").write(record_with(2)));
+            ASSERT_TRUE(SaveFile(folder, "Escape.txt").write(record_with(1)));
+            ASSERT_TRUE(SaveFile(folder, "Escape.txt").write(record_with(2)));
             if (fault == testing_support::SyncFault::kill) {
                 const pid_t pid = ::fork();
                 ASSERT_GE(pid, 0);
                 if (pid == 0) {
                     testing_support::fault_at_sync(nth, fault);
-                    SaveFile(&folder, "Escape.txt").write(record_with(3));
+                    SaveFile(folder, "Escape.txt").write(record_with(3));
                     ::_exit(0);
                 }
                 int status = 0;
@@ -197,17 +197,17 @@ TEST(SaveChecksum, AWriteStoppedAtAnySyncLeavesFilesItVouchesFor) {
             } else {
                 platform::log::Capture log;
                 testing_support::fault_at_sync(nth, fault);
-                EXPECT_FALSE(SaveFile(&folder, "Escape.txt").write(record_with(3)));
+                EXPECT_FALSE(SaveFile(folder, "Escape.txt").write(record_with(3)));
             }
-            SaveFile(&folder, "Escape.txt").remove_leftovers();
+            SaveFile(folder, "Escape.txt").remove_leftovers();
 
             platform::log::Capture log;
-            const std::optional<SaveFile::Loaded> save = SaveFile(&folder, "Escape.txt").load();
+            const std::optional<SaveFile::Loaded> save = SaveFile(folder, "Escape.txt").load();
             ASSERT_TRUE(save);
             ASSERT_EQ(save->source, SaveFile::Source::save);
             EXPECT_TRUE(save->record == record_with(2) || save->record == record_with(3)) << save->record.Coins;
             fs::remove(dir.path() / "Escape.txt");
-            const std::optional<SaveFile::Loaded> backup = SaveFile(&folder, "Escape.txt").load();
+            const std::optional<SaveFile::Loaded> backup = SaveFile(folder, "Escape.txt").load();
             ASSERT_TRUE(backup);
             ASSERT_EQ(backup->source, SaveFile::Source::backup);
             EXPECT_TRUE(backup->record == record_with(1) || backup->record == record_with(2)) << backup->record.Coins;

@@ -108,7 +108,10 @@ HttpClient::HttpClient(Mask mask) : mask_(std::move(mask)) {
     worker_ = std::thread([this] { run_worker(); });
 }
 
+HttpClient::HttpClient(Offline) : offline_(true), multi_(nullptr) {}
+
 HttpClient::~HttpClient() {
+    if (offline_) return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -120,6 +123,11 @@ HttpClient::~HttpClient() {
 
 RequestId HttpClient::get(std::string url, HttpOptions options, Completion done) {
     const RequestId id = begin_request(url, std::move(done));
+    if (offline_) {
+        std::lock_guard lock(mutex_);
+        finished_.push_back({id, offline_failure()});
+        return id;
+    }
     {
         std::lock_guard lock(mutex_);
         submitted_.push_back({id, std::move(url), options});
@@ -150,7 +158,7 @@ void HttpClient::cancel_all() {
         finished_.clear();
     }
     completions_.clear();
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (!offline_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void HttpClient::run_worker() {

@@ -29,11 +29,15 @@ void deliver_fetched(HttpClient& client, RequestId id, HttpResponse response) {
 
 HttpClient::HttpClient(Mask mask) : mask_(std::move(mask)) {}
 
+HttpClient::HttpClient(Offline) : offline_(true) {}
+
 HttpClient::~HttpClient() { escape_js_fetch_cancel(this); }
 
 RequestId HttpClient::get(std::string url, HttpOptions options, Completion done) {
     const RequestId id = begin_request(url, std::move(done));
-    if (!fetchable(url)) {
+    if (offline_) {
+        finished_.push_back({id, offline_failure()});
+    } else if (!fetchable(url)) {
         HttpResponse refused;
         refused.error = "only http and https addresses are fetched";
         finished_.push_back({id, std::move(refused)});
