@@ -70,7 +70,7 @@ constexpr size_t sound_mode_count = std::size(sound_modes);
 
 // The side menu's "Sound" button when it has a child per mode, else null (logged).
 GameObject* sound_button(const Global& global) {
-    GameObject* button = global.menu_child("Sound");
+    GameObject* button = global.menu_child(menu::sound);
     if (button && button->child_count() < sound_mode_count) {
         platform::log::error(button->path() + ": needs a child per sound mode (" + std::to_string(sound_mode_count) +
                              ")");
@@ -216,8 +216,8 @@ void Global::apply_platform_variant() {
     const bool in_portal = package_build;
     const bool on_android = on == RunningPlatform::android;
     if (!in_portal && !on_android) video_activated = true;  // the walkthrough video is free there
-    set_active(menu_child("Home"), in_portal);
-    set_active(menu_child("Android"), !in_portal && !on_android);
+    set_active(menu_child(menu::home), in_portal);
+    set_active(menu_child(menu::android), !in_portal && !on_android);
     if (in_portal)
         send_host_message("get_coins", "coin");  // the host answers with android_coin_update
     else
@@ -229,14 +229,14 @@ void Global::show_coins() {
 }
 
 void Global::find_frame_objects() {
-    frame_.loader = component_on<platform::UiImage>(menu_child("Loader"));
+    frame_.loader = component_on<platform::UiImage>(menu_child(menu::loader));
     frame_.progress_text = component_on<platform::UiText>(game_progress_mc.get());
     if (!game_progress_mc) platform::log::error("Global.game_progress_mc is not set");
-    frame_.zoom_close = child_of(zoom_container.get(), "zoom_container", "zoom_close");
-    frame_.bg = child_of(zoom_container.get(), "zoom_container", "bg");
-    frame_.bg_zoom = child_of(zoom_container.get(), "zoom_container", "bg_zoom");
-    frame_.area_show = menu_child("Area_Show");
-    frame_.book = menu_child("Book");
+    frame_.zoom_close = child_of(zoom_container.get(), "zoom_container", views::close_button);
+    frame_.bg = child_of(zoom_container.get(), "zoom_container", views::backdrop);
+    frame_.bg_zoom = child_of(zoom_container.get(), "zoom_container", views::zoom_backdrop);
+    frame_.area_show = menu_child(menu::area_show);
+    frame_.book = menu_child(menu::book);
     frame_.exit = canvas_child(paths::exit_popup);
     frame_.title = canvas_child(paths::title);
 }
@@ -331,17 +331,17 @@ void Global::test_fun(const std::string& zoomnum, bool clue, const std::string& 
     }
     auto part = [&](std::string_view name) { return child_of(overlay, "testing_mc", name); };
     if (zoom) {
-        set_active(part("view"), true);
-        set_ui_text(part("zoom"), "Zoom-" + zoomnum);
-        set_ui_text(part("clue"), std::string("Clue-") + (clue ? "True" : "False"));
-        set_ui_text(part("i_remove"), "Remove-" + remove);
-        set_ui_text(part("hint"), "Hint-" + std::to_string(hint));
+        set_active(part(overlay::view), true);
+        set_ui_text(part(overlay::zoom), "Zoom-" + zoomnum);
+        set_ui_text(part(overlay::clue), std::string("Clue-") + (clue ? "True" : "False"));
+        set_ui_text(part(overlay::removal), "Remove-" + remove);
+        set_ui_text(part(overlay::hint), "Hint-" + std::to_string(hint));
     } else {
-        set_ui_text(part("zoom"), "");
-        set_ui_text(part("clue"), "Hint Showing-" + zoomnum);
-        set_ui_text(part("i_remove"), "");
-        set_ui_text(part("hint"), "");
-        set_active(part("view"), false);
+        set_ui_text(part(overlay::zoom), "");
+        set_ui_text(part(overlay::clue), "Hint Showing-" + zoomnum);
+        set_ui_text(part(overlay::removal), "");
+        set_ui_text(part(overlay::hint), "");
+        set_active(part(overlay::view), false);
     }
     overlay->set_active(true);
 }

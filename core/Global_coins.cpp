@@ -86,12 +86,12 @@ void Global::low_coin_alert(GameObject* near) {
 void Global::skip_ad_alert_show() {}
 
 void Global::purchase_checker() {
-    const std::pair<const char*, bool> unlocks[] = {
-        {"Book", book_activated}, {"Video_Btn", video_activated}, {"Area_Show", area_activated}};
+    const std::pair<std::string_view, bool> unlocks[] = {
+        {menu::book, book_activated}, {menu::video, video_activated}, {menu::area_show, area_activated}};
     for (const auto& [button, unlocked] : unlocks) {
         if (!unlocked) continue;
-        set_active(menu_child(std::string(button) + "/coin"), false);
-        set_active(menu_child(std::string(button) + "/i_con"), true);
+        set_active(menu_child(std::string(button) + "/" + std::string(menu::price_tag)), false);
+        set_active(menu_child(std::string(button) + "/" + std::string(menu::bought_icon)), true);
     }
 }
 

@@ -46,9 +46,9 @@ struct Unlock {
     bool* activated;
 };
 const Unlock unlocks[] = {
-    {"Book", &Global::book_activated},
-    {"Video_Btn", &Global::video_activated},
-    {"Area_Show", &Global::area_activated},
+    {menu::book, &Global::book_activated},
+    {menu::video, &Global::video_activated},
+    {menu::area_show, &Global::area_activated},
 };
 
 const Unlock* locked_feature(std::string_view button) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"
 #include "runtime/renderer.hpp"
@@ -44,8 +45,8 @@ void Global::add_progress_step() {
 
 void Global::progress_testing_show() {
     if (testing) {
-        set_ui_text(overlay_part(*this, "total_Progress"), "%-" + std::to_string(total_progress_count));
-        set_ui_text(overlay_part(*this, "solve_Progress"), "%-" + std::to_string(progress_count));
+        set_ui_text(overlay_part(*this, overlay::total_progress), "%-" + std::to_string(total_progress_count));
+        set_ui_text(overlay_part(*this, overlay::solve_progress), "%-" + std::to_string(progress_count));
     }
     game_progress_update();
 }

@@ -55,23 +55,27 @@ void check_game_scene(platform::GameObject& root, platform::ValidationReport& re
         report.error(black->path(), {}, std::string(black_fade_fault) + " (needed by Global.back_to_game)");
 
     if (platform::GameObject* menu = wired("Left_menu_mc", global->Left_menu_mc.get())) {
-        for (const char* path : {"Home", "Android", "Area_Show", "Book"}) require(path_under(*menu, path));
-        for (const char* button : {"Book/", "Video_Btn/", "Area_Show/"})
-            for (const char* part : {"coin", "i_con"}) require(path_under(*menu, std::string(button) + part));
-        if (platform::GameObject* loader = require(path_under(*menu, "Loader")))
+        for (std::string_view path : {menu::home, menu::android, menu::area_show, menu::book})
+            require(path_under(*menu, path));
+        for (std::string_view button : {menu::book, menu::video, menu::area_show})
+            for (std::string_view part : {menu::price_tag, menu::bought_icon})
+                require(path_under(*menu, std::string(button) + "/" + std::string(part)));
+        if (platform::GameObject* loader = require(path_under(*menu, menu::loader)))
             report.require_component<platform::UiImage>(*loader, needed_by);
-        platform::GameObject* sound = require(path_under(*menu, "Sound"));
+        platform::GameObject* sound = require(path_under(*menu, menu::sound));
         if (sound && sound->child_count() < 3)
             report.error(sound->path(), {}, "needs three children, one per sound mode (needed by Global)");
     }
     if (platform::GameObject* zoom = wired("zoom_container", global->zoom_container.get()))
-        for (const char* path : {"zoom_close", "bg", "bg_zoom", "skip"}) require(path_under(*zoom, path));
+        for (std::string_view path : {views::close_button, views::backdrop, views::zoom_backdrop, views::skip_button})
+            require(path_under(*zoom, path));
     if (platform::GameObject* label = wired("game_progress_mc", global->game_progress_mc.get()))
         report.require_component<platform::UiText>(*label, needed_by);
     wired("coin_txt", global->coin_txt ? &global->coin_txt->game_object() : nullptr);
     if (platform::GameObject* overlay = wired("testing_mc", global->testing_mc.get())) {
-        require(path_under(*overlay, "view"));
-        for (const char* path : {"zoom", "clue", "i_remove", "hint", "total_Progress", "solve_Progress"})
+        require(path_under(*overlay, overlay::view));
+        for (std::string_view path : {overlay::zoom, overlay::clue, overlay::removal, overlay::hint,
+                                      overlay::total_progress, overlay::solve_progress})
             text_at(path_under(*overlay, path));
     }
 

@@ -25,9 +25,10 @@ void check_menu_scene(platform::GameObject& root, platform::ValidationReport& re
         report.require(root, path_under(root, path), needed_by);
 
     if (const platform::GameObject* menu = global->Left_menu_mc.get()) {
-        for (const char* button : {"Video_Btn", "Purchase", "More_Games"}) report.require(root, path_under(*menu, button), needed_by);
+        for (std::string_view button : {menu::video, menu::purchase, menu::more_games})
+            report.require(root, path_under(*menu, button), needed_by);
         // The coin-bought features carry their price.
-        for (const char* button : {"Book", "Video_Btn", "Area_Show"}) {
+        for (std::string_view button : {menu::book, menu::video, menu::area_show}) {
             platform::GameObject* b = root.find(path_under(*menu, button));
             if (!b) continue;  // check_game_scene reports it
             const core::Property* price = report.require_component<core::Property>(*b, needed_by);

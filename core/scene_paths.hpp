@@ -42,4 +42,46 @@ inline constexpr std::string_view completion_score = "Score";  // under the comp
 
 }  // namespace paths
 
+// Under the side menu, Global::Left_menu_mc.
+namespace menu {
+
+inline constexpr std::string_view home = "Home";
+inline constexpr std::string_view android = "Android";
+inline constexpr std::string_view book = "Book";
+inline constexpr std::string_view video = "Video_Btn";
+inline constexpr std::string_view area_show = "Area_Show";
+inline constexpr std::string_view purchase = "Purchase";
+inline constexpr std::string_view more_games = "More_Games";
+inline constexpr std::string_view loader = "Loader";
+inline constexpr std::string_view sound = "Sound";
+// A coin-bought feature's button shows its price until it is bought, then its icon.
+inline constexpr std::string_view price_tag = "coin";
+inline constexpr std::string_view bought_icon = "i_con";
+
+}  // namespace menu
+
+// Under the zoom container, Global::zoom_container.
+namespace views {
+
+inline constexpr std::string_view backdrop = "bg";
+inline constexpr std::string_view zoom_backdrop = "bg_zoom";
+inline constexpr std::string_view inner_backdrop = "ibg";
+inline constexpr std::string_view close_button = "zoom_close";
+inline constexpr std::string_view skip_button = "skip";
+
+}  // namespace views
+
+// Under the testing build's overlay, Global::testing_mc.
+namespace overlay {
+
+inline constexpr std::string_view view = "view";
+inline constexpr std::string_view zoom = "zoom";
+inline constexpr std::string_view clue = "clue";
+inline constexpr std::string_view removal = "i_remove";
+inline constexpr std::string_view hint = "hint";
+inline constexpr std::string_view total_progress = "total_Progress";
+inline constexpr std::string_view solve_progress = "solve_Progress";
+
+}  // namespace overlay
+
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/decimal_number.hpp"
 #include "runtime/log.hpp"
@@ -18,7 +19,7 @@ using core::Global;
 using platform::GameObject;
 
 namespace {
-constexpr std::string_view skip_name = "skip", view_name = "view";
+constexpr std::string_view skip_name = core::views::skip_button, view_name = "view";
 constexpr const char* refusal_text = "Please Watch Hint....";
 }  // namespace
 

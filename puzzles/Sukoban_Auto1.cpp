@@ -1,6 +1,7 @@
 #include "puzzles/Sukoban_Auto1.hpp"
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/focus.hpp"
 #include "runtime/log.hpp"
@@ -237,7 +238,7 @@ void Sukoban_Auto1::flash(GameObject& button_object) {
 void Sukoban_Auto1::btn_clk() {
     GameObject* target = current_target.get();
     if (!target) return;
-    if (target->name() == "skip") {
+    if (target->name() == core::views::skip_button) {
         skip_fun();
         return;
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry_json.hpp"
@@ -232,7 +233,7 @@ void Swap_All_in_One::start_move() {
 void Swap_All_in_One::click_fun() {
     GameObject* target = current_target.get();
     if (!target) return;
-    if (target->name() == "skip") {
+    if (target->name() == core::views::skip_button) {
         skip_fun();
         return;
     }
@@ -262,7 +263,7 @@ void Swap_All_in_One::click_fun() {
 void Swap_All_in_One::single_empty_click_fun() {
     GameObject* target = current_target.get();
     if (!target) return;
-    if (target->name() == "skip") {
+    if (target->name() == core::views::skip_button) {
         skip_fun();
         return;
     }
@@ -289,7 +290,7 @@ void Swap_All_in_One::single_empty_click_fun() {
 void Swap_All_in_One::multi_empty_click_fun() {
     GameObject* target = current_target.get();
     if (!target) return;
-    if (target->name() == "skip") {
+    if (target->name() == core::views::skip_button) {
         skip_fun();
         return;
     }

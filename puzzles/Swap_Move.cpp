@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry_json.hpp"
@@ -115,7 +116,7 @@ void Swap_Move::click_fun() {
     GameObject* target = current_target.get();
     if (!target) return;
     const std::string& name = target->name();
-    if (name == "skip") {
+    if (name == core::views::skip_button) {
         skip_fun();
         return;
     }

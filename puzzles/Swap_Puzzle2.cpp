@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/scene_paths.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry_json.hpp"
@@ -14,7 +15,7 @@ using platform::GameObject;
 
 namespace {
 
-constexpr std::string_view skip_name = "skip", view_name = "view", glow_name = "glow";
+constexpr std::string_view skip_name = core::views::skip_button, view_name = "view", glow_name = "glow";
 
 FrameRules jump_rules() {
     FrameRules r;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/scene_paths.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry_json.hpp"
@@ -103,7 +104,7 @@ void move_puzzle1::on_target_pressed(GameObject& target) {
 void move_puzzle1::on_clk() {
     GameObject* target = current_target.get();
     if (!target) return;
-    if (target->name() == "skip") {
+    if (target->name() == core::views::skip_button) {
         skip_fun();
         return;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/decimal_number.hpp"
 #include "runtime/tree_search.hpp"
@@ -70,7 +71,7 @@ void check_frame_scene(GameObject& root, ValidationReport& report) {
         report.error(root.path(), "zoom_container", "not set; the puzzles' zoom views and skip button live under it");
         return;
     }
-    GameObject* skip = container->find_child("skip");
+    GameObject* skip = container->find_child(core::views::skip_button);
     if (!skip)
         report.error(container->path() + "/skip", {}, "missing (the skip button of the puzzles)");
     else

@@ -7,6 +7,7 @@
 #include "runtime/particle_emitter.hpp"
 #include "runtime/registry_json.hpp"
 #include "scene/Area_Show.hpp"
+#include "scene/scene_paths.hpp"
 #include "runtime/decimal_number.hpp"
 
 namespace scene {
@@ -39,8 +40,8 @@ void Bg_Enter::on_enabled() {
     if (!global) return;
     global->test_fun(seen_true, false, "0", 0);
 
-    left_arw = global->canvas_child("inventory/left_arw");
-    right_arw = global->canvas_child("inventory/right_arw");
+    left_arw = global->canvas_child(paths::left_arrow);
+    right_arw = global->canvas_child(paths::right_arrow);
     for (GameObject* arrow : {left_arw.get(), right_arw.get()})
         if (arrow) arrow->local_scale = arrow_scale;
 
@@ -94,7 +95,7 @@ void Bg_Enter::Area_viewer_fun() {
         const Area_Show* area = spot.get<Area_Show>();
         if (!area || Global::conditions_checker(area->zoom_view_end)) continue;
         // A spot without its marker is a scene fault the validation reports.
-        GameObject* marker = markers->find_child("Area" + std::to_string(i));
+        GameObject* marker = markers->find_child(std::string(paths::area_marker_prefix) + std::to_string(i));
         if (!marker) continue;
         marker->set_active(true);
         marker->set_world_position(spot.world_position());

@@ -10,6 +10,7 @@
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"
 #include "runtime/decimal_number.hpp"
+#include "scene/scene_paths.hpp"
 
 namespace scene {
 
@@ -17,7 +18,8 @@ using platform::GameObject;
 
 namespace {
 
-constexpr std::string_view left_arrow = "left_arw", right_arrow = "right_arw";
+constexpr std::string_view left_arrow = paths::name_of(paths::left_arrow),
+                           right_arrow = paths::name_of(paths::right_arrow);
 
 // Room `number` under Canvas. A number that names no room is a scene fault the validation
 // reports; here it simply shows nothing.

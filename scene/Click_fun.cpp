@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"
 #include "scene/Zoom_Touch.hpp"
+#include "scene/scene_paths.hpp"
 #include "scene/zoom_views.hpp"
 
 namespace scene {
@@ -19,8 +21,9 @@ using platform::GameObject;
 
 namespace {
 
-constexpr std::string_view arrow_down = "ipanel_down", arrow_up = "ipanel_up", home_button = "home_btn",
-                           skip_button = "skip";
+constexpr std::string_view arrow_down = paths::name_of(core::paths::scroll_down),
+                           arrow_up = paths::name_of(core::paths::scroll_up), home_button = "home_btn",
+                           skip_button = core::views::skip_button;
 constexpr const char* click_sound = "Clk_snd";
 // The code lock's script lives in the puzzle layer; buttons reach it by its scene name.
 constexpr std::string_view code_lock_type = "NumberLock";
@@ -100,6 +103,11 @@ void Click_fun::reset_class_state() {
     clk_enable = idle;
     global.reset();
     queued_click.reset();
+}
+
+bool Click_fun::acts_on(std::string_view name) {
+    return action_for(arrow_actions, name) || action_for(named_actions, name) || name == skip_button ||
+           name == home_button;
 }
 
 void Click_fun::on_created() { global = core::find_global(*this); }

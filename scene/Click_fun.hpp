@@ -12,6 +12,8 @@
 // A code lock's key pressed while the gate is shut is not lost: the click waits (one at most,
 // the first) and is applied as soon as the gate opens, so a code tapped at a normal pace keeps
 // every digit.
+#include <string_view>
+
 #include "runtime/game_object.hpp"
 #include "runtime/registry_fwd.hpp"
 
@@ -50,6 +52,10 @@ public:
 
     // Back to the values a new run starts with.
     static void reset_class_state();
+
+    // Whether a button of this name acts when clicked (the arrows, the close, link, share, sound,
+    // skip and home buttons); any other button's click only saves.
+    static bool acts_on(std::string_view name);
 
     static void describe(platform::TypeBuilder<Click_fun>& t);
 

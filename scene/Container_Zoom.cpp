@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
 #include "runtime/registry_json.hpp"
@@ -95,8 +96,8 @@ bool Container_Zoom::open_inner_view(GameObject& pressed, int drag_val) {
             core::set_active(game_object().find_child(view_name(Global::current_zoom)), false);
     }
     hide_room(*global);
-    core::set_active(container_part(*global, "zoom_close"), true);
-    core::set_active(container_part(*global, "ibg"), true);
+    core::set_active(container_part(*global, core::views::close_button), true);
+    core::set_active(container_part(*global, core::views::inner_backdrop), true);
     core::set_active(inner_view(*global, chosen), true);
     zoom_book_checker();
     return true;

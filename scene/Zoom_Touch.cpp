@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/animation.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/log.hpp"
@@ -139,10 +140,10 @@ void Zoom_Touch::open_view() {
 
     show_cursor(g, normal_cursor);
     hide_room(g);
-    GameObject* bg = container_part(g, "bg");
+    GameObject* bg = container_part(g, core::views::backdrop);
     core::set_active(bg, true);
     if (bg && zoombg_scaleX == 0) fit_backdrop(*bg);
-    core::set_active(container_part(g, "zoom_close"), true);
+    core::set_active(container_part(g, core::views::close_button), true);
     core::set_active(zoom_view(g, zoom_num), true);
     if (Container_Zoom* container = Container_Zoom::of(g)) container->zoom_book_checker();
 }
@@ -174,8 +175,8 @@ void Zoom_Touch::hide_show_fun() {
     g->progress_testing_show();
     platform::log::trace("zoom solved " + std::to_string(Global::current_zoom));
 
-    core::set_active(container_part(*g, "bg"), false);
-    core::set_active(container_part(*g, "zoom_close"), false);
+    core::set_active(container_part(*g, core::views::backdrop), false);
+    core::set_active(container_part(*g, core::views::close_button), false);
     core::set_active(zoom_view(*g, Global::current_zoom), false);
     core::set_active(current_room(*g), true);
 
@@ -240,8 +241,8 @@ void Zoom_Touch::close_view(Global& g) {
             core::set_active(zoom_view(g, Global::current_zoom), true);
         } else {
             core::set_active(current_room(g), true);
-            core::set_active(container_part(g, "bg"), false);
-            core::set_active(container_part(g, "zoom_close"), false);
+            core::set_active(container_part(g, core::views::backdrop), false);
+            core::set_active(container_part(g, core::views::close_button), false);
         }
         // The inventory object whose inner view this was, hidden while it was open.
         core::set_active(Global::current_inner_box.get(), true);
@@ -250,11 +251,11 @@ void Zoom_Touch::close_view(Global& g) {
     } else {
         Global::zoom = false;
         core::set_active(current_room(g), true);
-        core::set_active(container_part(g, "bg"), false);
-        core::set_active(container_part(g, "zoom_close"), false);
+        core::set_active(container_part(g, core::views::backdrop), false);
+        core::set_active(container_part(g, core::views::close_button), false);
         core::set_active(zoom_view(g, Global::current_zoom), false);
     }
-    core::set_active(container_part(g, "ibg"), false);
+    core::set_active(container_part(g, core::views::inner_backdrop), false);
 }
 
 void Zoom_Touch::describe(platform::TypeBuilder<Zoom_Touch>& t) {

@@ -1,8 +1,10 @@
 #include "scene/game_completion.hpp"
 
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/tween.hpp"
 #include "runtime/world.hpp"
+#include "scene/scene_paths.hpp"
 #include "scene/zoom_views.hpp"
 
 namespace scene {
@@ -13,7 +15,7 @@ void play_completion(core::Global& global, GameObject* figure, float figure_scal
                      std::optional<platform::Vec3> banner_start) {
     global.Play_Sound("Gameover_snd");
     platform::TweenEngine& tweens = global.world()->tweens();
-    if (GameObject* banner = global.canvas_child("complete")) {
+    if (GameObject* banner = global.canvas_child(paths::completion_banner)) {
         const platform::Vec3 rest = banner->local_position;
         banner->set_active(true);
         if (banner_start) banner->set_world_position(*banner_start);
@@ -28,7 +30,8 @@ void play_completion(core::Global& global, GameObject* figure, float figure_scal
 }
 
 void show_completion_page(core::Global& global) {
-    for (const char* part : {"Box", "complete", "inventory"}) core::set_active(global.canvas_child(part), false);
+    for (std::string_view part : {core::paths::slot_template, paths::completion_banner, core::paths::inventory})
+        core::set_active(global.canvas_child(part), false);
     core::set_active(global.Left_menu_mc.get(), false);
     core::set_active(current_room(global), false);
     if (global.package_build)

@@ -16,6 +16,7 @@
 #include "scene/Zoom_Touch.hpp"
 #include "runtime/decimal_number.hpp"
 #include "scene/puzzle_gate.hpp"
+#include "scene/scene_paths.hpp"
 #include "scene/zoom_views.hpp"
 
 namespace scene {
@@ -129,9 +130,9 @@ void HintRules::add(Rule rule) { rules_.push_back(std::move(rule)); }
 
 void HintRules::read_room(GameObject& room, int number) {
     const Bg_Enter& enter = *room.get<Bg_Enter>();
-    if (enter.left_bg_num != 0) jumps_.push_back({root_->find("inventory/left_arw"), number, enter.left_bg_num, true});
+    if (enter.left_bg_num != 0) jumps_.push_back({root_->find(paths::left_arrow), number, enter.left_bg_num, true});
     if (enter.right_bg_num != 0)
-        jumps_.push_back({root_->find("inventory/right_arw"), number, enter.right_bg_num, true});
+        jumps_.push_back({root_->find(paths::right_arrow), number, enter.right_bg_num, true});
     if (!numbers_in(enter.seen_true).empty()) {
         Rule r;
         r.action.kind = HintKind::enter_room;

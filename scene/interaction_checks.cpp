@@ -23,6 +23,7 @@
 #include "scene/Object_Collect.hpp"
 #include "scene/Zoom_Touch.hpp"
 #include "scene/box_add.hpp"
+#include "scene/scene_paths.hpp"
 #include "runtime/decimal_number.hpp"
 #include "scene/zoom_views.hpp"
 
@@ -39,10 +40,6 @@ constexpr int flag_count = core::ObjectFlags::size();
 constexpr int book_pages = core::BookFlags::size();
 constexpr std::string_view code_lock_type = "NumberLock";
 
-// The names the button table acts on (Click_fun.cpp); "skip" and "home_btn" only take the common
-// steps, a code lock's keys act through the lock.
-constexpr std::string_view button_names[] = {"ipanel_down", "ipanel_up", "zoom_close", "share", "Web_logo",
-                                             "Android_link", "Walkthrough", "sound", "skip", "home_btn"};
 constexpr std::string Container_Zoom::*inner_fields[] = {
     &Container_Zoom::inner1, &Container_Zoom::inner2, &Container_Zoom::inner3, &Container_Zoom::inner4,
     &Container_Zoom::inner5, &Container_Zoom::inner6, &Container_Zoom::inner7, &Container_Zoom::inner8,
@@ -234,7 +231,8 @@ private:
         if (!finisher || !finisher->get<Zoom_Touch>())
             report_.error("/", "Global.Zoom_Touch", "needs a Zoom_Touch (it finishes solved zoom views)");
         if (container)
-            if (GameObject* close = container->find_child("zoom_close")) report_.require_component<Click_fun>(*close, "Zoom_Touch");
+            if (GameObject* close = container->find_child(core::views::close_button))
+                report_.require_component<Click_fun>(*close, "Zoom_Touch");
         if (shared_ && shared_->cursor_arr.size() < 2)
             fault(shared_->game_object(), "Custom_Script.cursor_arr", "needs a second cursor (shown over zoom hotspots)");
     }
@@ -318,9 +316,10 @@ private:
             report_.require_component<platform::BoxCollider>(object, "Click_fun");
             if (object.parent() && object.parent()->get_by_type_name(code_lock_type)) continue;  // a lock's key
             const std::string& name = object.name();
-            if (std::find(std::begin(button_names), std::end(button_names), name) == std::end(button_names))
+            if (!Click_fun::acts_on(name))
                 warn(object, "Click_fun", in_quotes(name) + " has no action of its own: its click only saves");
-            if (name == "ipanel_down" || name == "ipanel_up") needs_panel_ = true;
+            if (name == paths::name_of(core::paths::scroll_down) || name == paths::name_of(core::paths::scroll_up))
+                needs_panel_ = true;
             if (name == "sound") require(path_under(object, "off"), "Click_fun (sound)");
             if (name == "Android_link" && global_.android.empty())
                 report_.error("/", "Global.android", "not set (the address " + object.path() + " opens)");
@@ -541,8 +540,8 @@ private:
 
     void shared_parts() {
         if (const GameObject* container = global_.zoom_container.get(); container && needs_ibg_)
-            require(path_under(*container, "ibg"), "Zoom_Touch");
-        if (needs_banner_) require("/complete", "the final zoom or board");
+            require(path_under(*container, core::views::inner_backdrop), "Zoom_Touch");
+        if (needs_banner_) require(path_under(root_, paths::completion_banner), "the final zoom or board");
         if (shared_ && needs_open_effect_ && !shared_->open_eff)
             fault(shared_->game_object(), "Custom_Script.open_eff", "not set (played at opened doors and solved zoom spots)");
     }

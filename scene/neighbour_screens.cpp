@@ -55,7 +55,8 @@ std::vector<const GameObject*> screens_one_press_away(const core::Global& global
         }
     });
     if (opens_views && global.zoom_container)
-        for (const char* part : {"bg", "zoom_close", "skip"}) add(global.zoom_container->find_child(part));
+        for (std::string_view part : {core::views::backdrop, core::views::close_button, core::views::skip_button})
+            add(global.zoom_container->find_child(part));
     std::erase(out, shown_room);
     return out;
 }

@@ -11,6 +11,7 @@
 #include "scene/Area_Show.hpp"
 #include "scene/Bg_Enter.hpp"
 #include "scene/Bgmove.hpp"
+#include "scene/scene_paths.hpp"
 #include "runtime/decimal_number.hpp"
 
 namespace scene {
@@ -41,7 +42,7 @@ void check_arrow(GameObject& root, std::string_view path, platform::ValidationRe
 void check_jump_spot(GameObject& root, const Bgmove& spot, platform::ValidationReport& report) {
     const GameObject& object = spot.game_object();
     const std::string& name = object.name();
-    if (name == "left_arw" || name == "right_arw") return;
+    if (name == paths::name_of(paths::left_arrow) || name == paths::name_of(paths::right_arrow)) return;
     const std::optional<int> room = platform::number_after(name, Bgmove::jump_prefix, platform::Prefix::free);
     if (!room)
         report.error(object.path(), {}, "a jump spot's name needs its room number after three characters");
@@ -54,9 +55,10 @@ void check_spots(const GameObject& room, const GameObject* markers, platform::Va
     for (size_t i = 1; i <= room.child_count(); ++i) {
         const GameObject& spot = *room.child(i - 1);
         if (!spot.get<Area_Show>() || !markers) continue;
-        GameObject* marker = markers->find_child("Area" + std::to_string(i));
+        const std::string marker_name = std::string(paths::area_marker_prefix) + std::to_string(i);
+        GameObject* marker = markers->find_child(marker_name);
         if (!marker)
-            report.error(spot.path(), "Area_Show", "no marker " + markers->path() + "/Area" + std::to_string(i));
+            report.error(spot.path(), "Area_Show", "no marker " + core::path_under(*markers, marker_name));
         else if (!marker->get_in_children<platform::ParticleEmitter>())
             report.error(marker->path(), {}, "an area marker needs a particle effect (needed by Area_Show)");
     }
@@ -70,8 +72,8 @@ void check_rooms_scene(GameObject& root, platform::ValidationReport& report) {
     const std::vector<Bg_Enter*> rooms = platform::components_in<Bg_Enter>(root);
     if (rooms.empty()) return;
 
-    check_arrow(root, "/inventory/left_arw", report);
-    check_arrow(root, "/inventory/right_arw", report);
+    check_arrow(root, core::path_under(root, paths::left_arrow), report);
+    check_arrow(root, core::path_under(root, paths::right_arrow), report);
     for (const Bg_Enter* room : rooms) {
         const GameObject& object = room->game_object();
         if (!is_room(root, object)) {

@@ -4,6 +4,7 @@
 #include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "scene/Custom_Script.hpp"
+#include "scene/scene_paths.hpp"
 #include "runtime/decimal_number.hpp"
 
 namespace scene {
@@ -32,8 +33,8 @@ GameObject* current_room(const Global& global) { return global.canvas_child(core
 
 void hide_room(const Global& global) {
     core::set_active(current_room(global), false);
-    core::set_active(global.canvas_child("inventory/left_arw"), false);
-    core::set_active(global.canvas_child("inventory/right_arw"), false);
+    core::set_active(global.canvas_child(paths::left_arrow), false);
+    core::set_active(global.canvas_child(paths::right_arrow), false);
 }
 
 std::vector<std::string> comma_items(std::string_view text) {

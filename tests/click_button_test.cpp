@@ -297,6 +297,20 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonAction{.what = "panel arrow", .button = testing_support::up_arrow, .click_sounds = 1}),
     case_name<ButtonAction>);
 
+// The names the release acts on, which the scene check warns about when a button has none of them.
+TEST(ClickFun, ActsOnItsNamesOnly) {
+    const struct {
+        const char* name;
+        bool acts;
+    } cases[] = {
+        {"ipanel_down", true}, {"ipanel_up", true},    {"zoom_close", true},   {"share", true},
+        {"Web_logo", true},    {"Android_link", true}, {"Walkthrough", true},  {"sound", true},
+        {"skip", true},        {"home_btn", true},     {"hint_btn", false},    {"Sound", false},
+        {"zoom_close2", false}, {"b1", false},         {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Click_fun::acts_on(c.name), c.acts) << '"' << c.name << '"';
+}
+
 // The shipped web build's portal logo opens portal_home_url through the safe opener: an address
 // that is not http, https or market is refused and never reaches the page as script.
 TEST(ClickFun, TheShippedPortalLogoRefusesAScriptAddress) {
