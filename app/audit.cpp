@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "app/options.hpp"
 #include "app/screen_tour.hpp"
 #include "app/session.hpp"
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/animation.hpp"
 #include "runtime/collider.hpp"
 #include "runtime/particle_emitter.hpp"
@@ -153,7 +156,7 @@ public:
     }
 
 private:
-    GameObject* canvas_child(const char* name) { return global_.canvas_child(name); }
+    GameObject* canvas_child(std::string_view name) { return global_.canvas_child(name); }
 
     void check(const std::string& state, GameObject* popup = nullptr) {
         tour_.run_frames(settle_seconds);
@@ -169,7 +172,7 @@ private:
 
     // The exit question as the back key opens it.
     void exit_over(const std::string& state) {
-        GameObject* exit = canvas_child("Exit");
+        GameObject* exit = canvas_child(core::paths::exit_popup);
         if (!exit) return;
         platform::Input& in = session_.world().input();
         in.key_pressed(platform::Key::escape);
@@ -180,12 +183,12 @@ private:
 
     void popups_over(const std::string& state) {
         exit_over(state);
-        for (const char* name : {"RV_Popup", "More_Games"}) {
+        for (std::string_view name : {core::paths::video_popup, core::paths::more_games}) {
             GameObject* popup = canvas_child(name);
             if (!popup) continue;
             global_.ui_popup_open(popup);
-            check(state + " + " + name, popup);
-            exit_over(state + " + " + name);
+            check(state + " + " + std::string(name), popup);
+            exit_over(state + " + " + std::string(name));
             global_.ui_popup_close(popup);
         }
     }
@@ -232,9 +235,10 @@ private:
 
     void title_states() {
         check("title");
-        GameObject* title = canvas_child("Title");
-        GameObject* play_page = title ? title->find_child("Play_Page") : nullptr;
-        if (GameObject* alert = play_page ? play_page->find_child("Alert") : nullptr) {
+        GameObject* title = canvas_child(core::paths::title);
+        GameObject& root = global_.game_object().root();
+        GameObject* play_page = root.find(core::paths::play_page);
+        if (GameObject* alert = root.find(core::paths::resume_alert)) {
             alert->set_active(true);
             check("title + Alert", alert);
             alert->set_active(false);
@@ -254,13 +258,13 @@ private:
     }
 
     void completion_states() {
-        GameObject* page = canvas_child("AndroidComplete");
+        GameObject* page = canvas_child(core::paths::completion_page);
         if (!page) return;
         scene::show_completion_page(global_);
         tour_.run_frames(ScreenTour::frame);
         if (!page->active_in_hierarchy()) return;  // the portal shows its own
         check("completion page", page);
-        if (GameObject* more = canvas_child("More_Games")) {
+        if (GameObject* more = canvas_child(core::paths::more_games)) {
             global_.ui_popup_open(more);
             check("completion page + More_Games", more);
             exit_over("completion page + More_Games");

@@ -49,7 +49,7 @@ void ScreenTour::run_frames(float seconds) {
 
 bool ScreenTour::start_play(bool resume) {
     const char* method = resume ? "resume_fun" : "play_fun";
-    GameObject* title = global_.game_object().root().find_child("Title");
+    GameObject* title = global_.game_object().root().find_child(core::paths::title);
     platform::Component* owner = title ? platform::find_method_owner(*title, method) : nullptr;
     if (!owner) {
         platform::log::error(std::string("no Title with ") + method + "; the game cannot be started");

@@ -16,6 +16,7 @@
 #include "app/session.hpp"
 #include "app/subcommand.hpp"
 #include "core/Global.hpp"
+#include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
 #include "scene/Zoom_Touch.hpp"
 #include "runtime/decimal_number.hpp"
@@ -169,7 +170,7 @@ int run_screenshots(const Subcommand& self, int argc, char** argv) {
                     shooter.shoot("zoom" + std::to_string(n));
                     tour.close_view();
                 }
-                if (global->game_object().root().find_child("AndroidComplete")) {
+                if (global->game_object().root().find_child(core::paths::completion_page)) {
                     scene::show_completion_page(*global);
                     shooter.shoot("complete");
                 } else {
