@@ -259,6 +259,41 @@ TEST_F(RenderTest, PlainUiImageAndRawImage) {
     EXPECT_TRUE(near(pixel(img, {400, 25}), black));
 }
 
+// A plain panel is filled rather than drawn as its one white pixel stretched: every pixel of the
+// frame is the one a white picture stretched over the same rectangle gives, at its edges too.
+TEST_F(RenderTest, PlainPanelsGiveThePixelsOfAStretchedWhitePicture) {
+    assets.put_image("white 2x2", solid(2, 2, white));
+    const struct {
+        const char* what;
+        Vec2 position, rect, scale;
+        Color colour;
+        int width, height;  // the output
+    } cases[] = {
+        {"whole pixels", {-400, 0}, {100, 100}, {1, 1}, {0, 1, 0, 1}, 1600, 720},
+        {"fractional edges, tinted", {10.37f, -5.6f}, {33.3f, 17.75f}, {1, 1}, {0.2f, 0.5f, 0.9f, 1}, 1600, 720},
+        {"spilling off the screen", {780.4f, 300}, {200, 150}, {1, 1}, {1, 1, 0, 1}, 1600, 720},
+        {"the whole screen", {0, 0}, {1600, 720}, {1, 1}, {0.5f, 0.25f, 0, 1}, 1600, 720},
+        {"mirrored", {-100.5f, 50}, {60, 40}, {-1, 1}, {1, 0, 1, 1}, 1600, 720},
+        {"letterboxed", {120.2f, -33.3f}, {250.5f, 101}, {1, 1}, {0, 1, 1, 1}, 400, 400},
+    };
+    sprite("blue", {0, 0}).size = {1600, 720};
+    GameObject& panel = object("panel", {0, 0});
+    auto& image = panel.add<UiImage>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel.local_position = {c.position.x, c.position.y, 0};
+        panel.local_scale = {c.scale.x, c.scale.y, 1};
+        panel.rect_size = c.rect;
+        image.color = c.colour;
+        image.image.path = "";
+        const Image filled = backend->render_to_image(draw(), c.width, c.height);
+        image.image.path = "white 2x2";
+        const Image stretched = backend->render_to_image(draw(), c.width, c.height);
+        ASSERT_EQ(filled.rgba.size(), stretched.rgba.size());
+        EXPECT_TRUE(filled.rgba == stretched.rgba);
+    }
+}
+
 TEST_F(RenderTest, LetterboxKeepsTheShapeWithBlackBars) {
     sprite("white", {0, 0}).size = {1600, 720};
     // A square output: the game's 2.22:1 screen fills the width, with bars above and below.

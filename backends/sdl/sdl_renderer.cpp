@@ -32,6 +32,14 @@ bool axis_aligned(const Vec2 (&p)[4]) {
     return p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
 }
 
+// A plain panel: one opaque white pixel drawn opaque. Its quads are filled with the item's
+// colour, the pixels its stretched picture would give, without the scratch surface of the
+// quad's size that SDL's software renderer stretches a picture into before each such draw.
+bool opaque_white_pixel(const Image& image, const SDL_Color& color) {
+    return image.width == 1 && image.height == 1 && color.a == 255 &&
+           std::all_of(image.rgba.begin(), image.rgba.end(), [](uint8_t v) { return v == 255; });
+}
+
 // The longest side in output pixels that a piece of a picture whose texel coordinates reach
 // `texels` may have.
 double piece_side(double texels) {
@@ -221,6 +229,25 @@ void SdlBackend::draw_into(const DrawList& list, int width, int height) {
         };
         const auto quads = list.quads(item);
         const auto fan = list.fan(item);
+        if (fan.empty() && opaque_white_pixel(*item.image, color)) {
+            fills_.clear();
+            for (const Quad& q : quads) {
+                const Vec2 corners[4] = {box.to_output(item.transform.apply({q.left, q.top})),
+                                         box.to_output(item.transform.apply({q.right, q.top})),
+                                         box.to_output(item.transform.apply({q.right, q.bottom})),
+                                         box.to_output(item.transform.apply({q.left, q.bottom}))};
+                if (!axis_aligned(corners)) break;
+                const auto [x0, x1] = std::minmax(corners[0].x, corners[2].x);
+                const auto [y0, y1] = std::minmax(corners[0].y, corners[2].y);
+                fills_.push_back({x0, y0, x1 - x0, y1 - y0});
+            }
+            if (fills_.size() == quads.size()) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+                SDL_RenderFillRectsF(renderer_, fills_.data(), int(fills_.size()));
+                continue;
+            }
+        }
         const auto polygon = [&](std::span<const Vec2> points, const Quad& q) {
             const int base = int(vertices_.size());
             for (Vec2 p : points) vertex(p, q.uv_at(p));

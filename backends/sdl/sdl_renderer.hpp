@@ -6,7 +6,8 @@
 // otherwise keep a second copy of their pictures in the driver). Quads go through
 // SDL_RenderGeometry, so rotated, mirrored and foreshortened pictures and radial fills (a
 // triangle fan) take the same road; a large one that is not axis-aligned goes in pieces small
-// enough for the software renderer's integer triangle filler.
+// enough for the software renderer's integer triangle filler. Plain panels (an opaque white
+// pixel on axis-aligned quads) are filled rectangles.
 //
 // The game's screen (1600 x 720) is scaled uniformly into the output and centred, with black
 // bars (see Letterbox).
@@ -26,6 +27,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace platform {
 
@@ -78,6 +80,7 @@ private:
     // Scratch buffers reused from item to item.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<SDL_FRect> fills_;
 };
 
 }  // namespace platform
