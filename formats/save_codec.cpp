@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "formats/invariant.hpp"
+
 namespace platform {
 namespace {
 
@@ -1076,6 +1078,8 @@ std::vector<uint8_t> encode_save(const SaveRecord& record) {
             w.i32(record.*f.number);
         }
     }
+    // The root refers to the tables, then to the list, by the ids their records are written under.
+    ESCAPE_ASSERT(next_ref == list_id + 1);
 
     int32_t table_id = first_table_id;
     for (const Field& f : save_fields) {
@@ -1087,6 +1091,7 @@ std::vector<uint8_t> encode_save(const SaveRecord& record) {
         w.u8(prim_boolean);
         w.flags(t);
     }
+    ESCAPE_ASSERT(table_id == list_id);
 
     const auto size = static_cast<int32_t>(record.inv_arr.size());
     w.part(fixed.list);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/invariant.hpp"
 #include "runtime/font.hpp"
 #include "runtime/log.hpp"
 #include "runtime/world.hpp"
@@ -78,6 +79,8 @@ AssetCache::Entry& AssetCache::entry(std::string_view path) {
 std::shared_ptr<const Image> AssetCache::image(std::string_view path) { return image(entry(path), path); }
 
 std::shared_ptr<const Image> AssetCache::image(Entry& e, std::string_view path) {
+    // Nothing releases a run-time picture: it has no file to come back from.
+    ESCAPE_ASSERT(!e.run_time || e.image);
     e.last_used = now_;
     if (e.image && pixels_wanted_ > 0 && without_pixels(*e.image)) {
         std::filesystem::path full;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "formats/invariant.hpp"
 #include "runtime/registry.hpp"
 #include "runtime/renderer.hpp"
 #include "runtime/world.hpp"
@@ -51,12 +52,15 @@ void DrawList::add(std::shared_ptr<const Image> image, const Transform2& transfo
     item.first_point = uint32_t(points_.size());
 }
 
+// Quads and fan points belong to the item added last.
 void DrawList::add_quad(const Quad& quad) {
+    ESCAPE_ASSERT(!items_.empty());
     quads_.push_back(quad);
     ++items_.back().quad_count;
 }
 
 void DrawList::add_fan_point(Vec2 local) {
+    ESCAPE_ASSERT(!items_.empty());
     points_.push_back(local);
     ++items_.back().point_count;
 }

@@ -31,6 +31,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "formats/invariant.hpp"
 #include "runtime/math.hpp"
 
 namespace platform {
@@ -244,6 +245,9 @@ Ref<T>::Ref(T* target) : target_(target) {
         object_ = target->weak_from_this();
     else
         object_ = target->game_object().weak_from_this();
+    // Only an object a shared_ptr owns (the scene tree's) can be followed; any other would read
+    // as gone at once.
+    ESCAPE_ASSERT(!object_.expired());
 }
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "formats/invariant.hpp"
 #include "runtime/log.hpp"
 
 namespace platform {
@@ -84,8 +85,26 @@ const MethodInfo* TypeInfo::method(std::string_view n) const {
     return nullptr;
 }
 
+namespace {
+template <class Info>
+bool names_unique(const std::vector<Info>& infos) {
+    for (size_t i = 0; i < infos.size(); ++i)
+        for (size_t j = i + 1; j < infos.size(); ++j)
+            if (infos[i].name == infos[j].name) return false;
+    return true;
+}
+}  // namespace
+
 TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {
     TypeInfo& ref = *info;
+    // A name stays with one type and a type with one name (registering it again replaces it), and
+    // describe() gives each field and method one name: a second of the same name is never reached.
+    const auto named = by_name_.find(ref.name);
+    ESCAPE_ASSERT(named == by_name_.end() || named->second->type == ref.type);
+    const auto typed = by_type_.find(ref.type);
+    ESCAPE_ASSERT(typed == by_type_.end() || typed->second->name == ref.name);
+    ESCAPE_ASSERT(names_unique(ref.fields));
+    ESCAPE_ASSERT(names_unique(ref.methods));
     by_name_[ref.name] = &ref;
     by_type_[ref.type] = std::move(info);
     return ref;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "formats/invariant.hpp"
 #include "runtime/log.hpp"
 #include "runtime/renderer.hpp"
 #include "runtime/ui_image.hpp"
@@ -494,6 +495,7 @@ void mark_fresh(TweenNode& n) {
 }
 
 void control(TweenNode& n, Pending op) {
+    ESCAPE_ASSERT(!n.parent);  // a sequence drives its members; nothing controls them alone
     if (n.busy) {
         n.pending = op;
         return;
@@ -798,6 +800,7 @@ float TweenEngine::random01() {
 }
 
 TweenHandle TweenEngine::add(std::shared_ptr<TweenNode> node) {
+    ESCAPE_ASSERT(&node->engine == this);
     node->still_frame = world_.frame_count();
     TweenHandle h{std::weak_ptr<TweenNode>(node)};
     nodes_.push_back(std::move(node));

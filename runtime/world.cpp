@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "formats/invariant.hpp"
 #include "runtime/ad_networks.hpp"
 #include "runtime/asset_cache.hpp"
 #include "runtime/collider.hpp"
@@ -61,9 +62,19 @@ void World::set_root(std::shared_ptr<GameObject> root) {
     root_->refresh_hierarchy(true);
 }
 
-void World::notify_created(Component& c) { pending_start_.push_back({c.game_object().weak_from_this(), &c}); }
+void World::notify_created(Component& c) {
+    ESCAPE_ASSERT(c.game_object().world() == this);
+    pending_start_.push_back({c.game_object().weak_from_this(), &c});
+}
 
 void World::step(float dt) {
+    // A script never steps the world it runs in, and a front-end replaces a service, never
+    // empties its slot.
+    ESCAPE_ASSERT(!stepping_);
+    ESCAPE_ASSERT(services_.audio && services_.app && services_.settings && services_.http && services_.host &&
+                  services_.assets && services_.data && services_.admob && services_.vantor && services_.push &&
+                  services_.permissions && services_.screenshots);
+    stepping_ = true;
     services_.http->poll();
     services_.admob->poll();
     services_.vantor->poll();
@@ -87,6 +98,7 @@ void World::step(float dt) {
     run_gui();
     focus_->update();
     flush_destroyed();
+    stepping_ = false;
 }
 
 // ---- pointer -----------------------------------------------------------------------------
@@ -235,6 +247,7 @@ void World::run_timers() {
         timers_.erase(due);
         auto alive = t.object.lock();
         if (!alive) continue;
+        ESCAPE_ASSERT(&t.target->game_object() == alive.get());
         if (const MethodInfo* m = t.target->type().method(t.method)) m->call(*t.target, Arg{});
     }
     std::erase_if(timers_, [](const Timer& t) { return t.object.expired(); });
@@ -393,6 +406,7 @@ void World::flush_destroyed() {
                 obj->destroy_pending_ = false;
                 continue;
             }
+            ESCAPE_ASSERT(obj->world() == this);
             obj->refresh_hierarchy(false);  // on_disabled through the subtree
             run_destroy_hooks(*obj);
             obj->detach();

@@ -167,6 +167,7 @@ private:
     float delta_ = 0, unscaled_delta_ = 0;
     uint64_t frames_ = 0;
     uint64_t timer_seq_ = 0;
+    bool stepping_ = false;
     std::vector<Timer> timers_;
     struct PendingStart {
         std::weak_ptr<GameObject> object;
