@@ -124,15 +124,17 @@ std::vector<Flag> game_flags(Options& o) {
 }
 
 std::string synopsis(const Flag& f) { return std::string(f.name) + (f.value.empty() ? "" : " ") + std::string(f.value); }
+
 // The README adds each flag's details.
 std::vector<HelpRow> flag_rows(bool with_details) {
     Options unused;
     std::vector<HelpRow> rows;
-    for (const Flag& f : game_flags(unused))
-        if (!f.help.empty())
-            rows.push_back({synopsis(f), std::string(f.help) + (with_details && !f.details.empty()
-                                                                    ? ". " + std::string(f.details)
-                                                                    : "")});
+    for (const Flag& f : game_flags(unused)) {
+        if (f.help.empty()) continue;  // -h, beside --help
+        std::string help(f.help);
+        if (with_details && !f.details.empty()) help += ". " + std::string(f.details);
+        rows.push_back({synopsis(f), help});
+    }
     return rows;
 }
 

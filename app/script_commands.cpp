@@ -59,7 +59,8 @@ namespace {
 std::vector<HelpRow> rows() {
     std::vector<HelpRow> out;
     for (const ScriptRunner::Command& c : ScriptRunner::commands())
-        out.push_back({std::string(c.name) + (c.arguments.empty() ? "" : " ") + std::string(c.arguments), std::string(c.help)});
+        out.push_back(
+            {std::string(c.name) + (c.arguments.empty() ? "" : " ") + std::string(c.arguments), std::string(c.help)});
     return out;
 }
 }  // namespace

@@ -27,7 +27,8 @@ const Subcommand* find_subcommand(std::string_view name) {
 namespace {
 std::vector<HelpRow> rows() {
     std::vector<HelpRow> out;
-    for (const Subcommand* c : subcommands()) out.push_back({std::string(c->name) + " " + std::string(c->arguments), std::string(c->summary)});
+    for (const Subcommand* c : subcommands())
+        out.push_back({std::string(c->name) + " " + std::string(c->arguments), std::string(c->summary)});
     return out;
 }
 }  // namespace
