@@ -69,7 +69,7 @@ std::string NumberLock::answer_fault() const {
     std::set<std::string> buttons;  // their numbers as the answer writes them
     const GameObject& lock = game_object();
     for (size_t n = 1; n <= lock.child_count(); ++n)
-        if (lock.find_child("b" + std::to_string(n))) buttons.insert(std::to_string(n));
+        if (lock.find_child(PuzzleFrame::piece_name(n))) buttons.insert(std::to_string(n));
     size_t values = 0;
     for (size_t at = 0; at < answer.size(); ++values) {
         const size_t comma = answer.find(',', at);
@@ -110,7 +110,7 @@ void NumberLock::prepare() {
     total_buttons = 0;
     const size_t children = lock.child_count();
     for (size_t n = 1; n <= children; ++n) {
-        GameObject* button = lock.find_child("b" + std::to_string(n));
+        GameObject* button = lock.find_child(PuzzleFrame::piece_name(n));
         if (!button) continue;
         ++total_buttons;
         if (!button->get<scene::Click_fun>()) button->add<scene::Click_fun>();

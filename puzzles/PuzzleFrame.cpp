@@ -254,7 +254,7 @@ void PuzzleFrame::prepare_pieces(bool collider, platform::Vec2 collider_size) {
 }
 
 GameObject* PuzzleFrame::piece(int number) const {
-    return game_object().find_child(std::string(piece_prefix) + std::to_string(number));
+    return game_object().find_child(piece_name(number));
 }
 
 GameObject* PuzzleFrame::piece_with_val(int val) const {

@@ -136,10 +136,12 @@ public:
     // The game manager, class-wide for every puzzle; refreshed on creation and enabling.
     static inline platform::Ref<core::Global> global;
 
-    // Piece n is the puzzle's child "b" + n; a row button's name holds its row after as many free
-    // characters as "btn" has ("btn2" turns row 2).
+    // Piece n is the puzzle's child "b" + n, button k its child "btn" + k; a row button's name
+    // holds its row after as many free characters as "btn" has ("btn2" turns row 2).
     static constexpr std::string_view piece_prefix = "b";
     static constexpr std::string_view button_prefix = "btn";
+    static std::string piece_name(int number) { return std::string(piece_prefix) + std::to_string(number); }
+    static std::string button_name(int number) { return std::string(button_prefix) + std::to_string(number); }
 
     // Tunables of the shared effects.
     static constexpr int raised_order = 5;             // selected / moving piece over the rest

@@ -87,7 +87,7 @@ core::Property* Sukoban_Auto1::cell_record(int k) const {
 }
 
 GameObject* Sukoban_Auto1::button(int number) const {
-    return arrow_mc ? arrow_mc->find_child("btn" + std::to_string(number)) : nullptr;
+    return arrow_mc ? arrow_mc->find_child(PuzzleFrame::button_name(number)) : nullptr;
 }
 
 template <class Visit>
@@ -141,7 +141,7 @@ void Sukoban_Auto1::prepare() {
     box_cnt = 0;
     walk_level([&](int k, int row, int col, int code) {
         const Vec3 at = cell_position(row, col);
-        GameObject& c = copy(cell_template, "b" + std::to_string(k), at);
+        GameObject& c = copy(cell_template, PuzzleFrame::piece_name(k), at);
         core::Property& rec = record_of(c);
         rec.val = k;
         rec.row = row;

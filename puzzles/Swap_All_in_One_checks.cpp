@@ -21,7 +21,7 @@ constexpr float shortest_move = 0.2f, longest_move = 2.0f;
 int piece_count(const GameObject& puzzle, const Swap_All_in_One& script) {
     int n = int(script.path_arr.size());
     if (n == 0)
-        while (puzzle.find_child("b" + std::to_string(n + 1))) ++n;
+        while (puzzle.find_child(PuzzleFrame::piece_name(n + 1))) ++n;
     return n;
 }
 
@@ -53,11 +53,12 @@ void check_puzzle(GameObject& puzzle, const Swap_All_in_One& script, GameObject&
     const std::string at = puzzle.path();
     const int n = piece_count(puzzle, script);
     for (int i = 1; i <= n; ++i)
-        if (!puzzle.find_child("b" + std::to_string(i)))
-            report.error(at, {}, "missing piece b" + std::to_string(i) + " (needed by Swap_All_in_One)");
-    if (n > 0 && !script.path_arr.empty() && puzzle.find_child("b" + std::to_string(n + 1)))
-        report.warning(at, "path_arr", "b" + std::to_string(n + 1) + " exists but path_arr has " + std::to_string(n) +
-                                           " entries: it is no piece of the board");
+        if (!puzzle.find_child(PuzzleFrame::piece_name(i)))
+            report.error(at, {}, "missing piece " + PuzzleFrame::piece_name(i) + " (needed by Swap_All_in_One)");
+    if (n > 0 && !script.path_arr.empty() && puzzle.find_child(PuzzleFrame::piece_name(n + 1)))
+        report.warning(at, "path_arr",
+                       PuzzleFrame::piece_name(n + 1) + " exists but path_arr has " + std::to_string(n) +
+                           " entries: it is no piece of the board");
 
     if (script.how_many_empty < 0 || script.how_many_empty > n)
         report.error(at, "how_many_empty", std::to_string(script.how_many_empty) + " is outside 0 to " + std::to_string(n));

@@ -91,7 +91,7 @@ void Swap_Move::prepare() {
         pieces_.emplace_back(p);
     }
     for (int i = 1; i <= total_buttons; ++i) {
-        GameObject* button = game_object().find_child(std::string(button_prefix) + std::to_string(i));
+        GameObject* button = game_object().find_child(button_name(i));
         if (!button) {
             platform::log::error(game_object().path() + ": no rotation button btn" + std::to_string(i));
             continue;

@@ -39,7 +39,7 @@ GameObject* require_child(GameObject& parent, const std::string& name, platform:
 void check_puzzle(Swap_Puzzle2& puzzle, platform::ValidationReport& report) {
     GameObject& object = puzzle.game_object();
     for (int i = 1; i <= cells; ++i) {
-        GameObject* piece = require_child(object, "b" + std::to_string(i), report);
+        GameObject* piece = require_child(object, PuzzleFrame::piece_name(i), report);
         if (!piece) continue;
         report.require_component<platform::Sprite>(*piece, needed_by);
         require_child(*piece, "glow", report);

@@ -70,7 +70,7 @@ void move_puzzle1::prepare() {
         rec->pro = int(i) + 1;
     }
     for (int i = 1; i <= total_buttons; ++i) {
-        GameObject* button = game_object().find_child(std::string(button_prefix) + std::to_string(i));
+        GameObject* button = game_object().find_child(button_name(i));
         if (!button) {
             platform::log::error(game_object().path() + ": no button btn" + std::to_string(i));
             continue;

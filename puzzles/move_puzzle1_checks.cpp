@@ -25,16 +25,17 @@ bool is_zoom_view(const GameObject& object, const core::Global& global) {
 
 bool is_prepared_button(const std::string& name) {
     for (int i = 1; i <= move_puzzle1::total_buttons; ++i)
-        if (name == "btn" + std::to_string(i)) return true;
+        if (name == PuzzleFrame::button_name(i)) return true;
     return false;
 }
 
 void check_puzzle(GameObject& puzzle, const core::Global* global, platform::ValidationReport& report) {
-    for (int i = 1; i <= move_puzzle1::total_objects; ++i) report.require(puzzle, "b" + std::to_string(i), needed_by);
+    for (int i = 1; i <= move_puzzle1::total_objects; ++i)
+        report.require(puzzle, PuzzleFrame::piece_name(i), needed_by);
     for (int i = 1; i <= move_puzzle1::total_buttons; ++i)
-        report.require(puzzle, "btn" + std::to_string(i), needed_by);
+        report.require(puzzle, PuzzleFrame::button_name(i), needed_by);
     for (const auto& child : puzzle.children())
-        if (child->name().find("btn") != std::string::npos && child->get<core::Property>() &&
+        if (child->name().find(PuzzleFrame::button_prefix) != std::string::npos && child->get<core::Property>() &&
             !is_prepared_button(child->name()))
             report.error(child->path(), {},
                          "only btn1..btn" + std::to_string(move_puzzle1::total_buttons) +

@@ -106,7 +106,7 @@ void check_lock_scene(GameObject& root, ValidationReport& report) {
         // Buttons as the lock finds them: b1.. up to its child count, gaps skipped.
         std::set<int> buttons;
         for (size_t n = 1; n <= obj.child_count(); ++n)
-            if (GameObject* b = obj.find_child("b" + std::to_string(n))) {
+            if (GameObject* b = obj.find_child(PuzzleFrame::piece_name(n))) {
                 buttons.insert(int(n));
                 if (n > size_t(NumberLock::max_buttons))
                     report.error(b->path(), {}, "a lock has at most " + std::to_string(NumberLock::max_buttons) + " buttons");

@@ -19,7 +19,7 @@ constexpr std::string_view needed_by = "Swap_Move";
 void check_puzzle(GameObject& puzzle, const Swap_Move& script, platform::ValidationReport& report) {
     bool any_hole = false;
     for (int i = 1; i <= script.total_objects; ++i) {
-        const GameObject* piece = puzzle.find_child("b" + std::to_string(i));
+        const GameObject* piece = puzzle.find_child(PuzzleFrame::piece_name(i));
         if (!piece) {
             report.error(puzzle.path(), {}, "missing piece b" + std::to_string(i) + " (needed by Swap_Move)");
             continue;
@@ -27,7 +27,7 @@ void check_puzzle(GameObject& puzzle, const Swap_Move& script, platform::Validat
         if (const auto* rec = piece->get<core::Property>(); rec && rec->id == "empty") any_hole = true;
     }
     for (int i = 1; i <= script.total_buttons; ++i)
-        if (!puzzle.find_child("btn" + std::to_string(i)))
+        if (!puzzle.find_child(PuzzleFrame::button_name(i)))
             report.error(puzzle.path(), {}, "missing rotation button btn" + std::to_string(i) + " (needed by Swap_Move)");
     if (GameObject* view = platform::find_named(puzzle, "view"))
         report.require_component<platform::BoxCollider>(*view, needed_by);
