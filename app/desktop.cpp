@@ -239,10 +239,11 @@ void play(Session& session, WindowFrame& frame, bool vsync) {
 
 // Script playback: each of the script's frames is one game step, drawn at once; closing the
 // window ends the run. The exit code is the headless one. The run ends with a log line of its
-// frame count, its longest frame and the process's peak memory (the measurement script reads it).
+// frame count, its longest frame, how many frames took longer than a 60 Hz display's and the
+// process's peak memory (the measurement script reads it).
 int play_in_window(Session& session, WindowFrame& frame) {
     bool closed = false;
-    long frames = 0;
+    long frames = 0, slow = 0;
     double longest = 0;
     const double tick = double(SDL_GetPerformanceFrequency());
     auto step = [&] {
@@ -250,15 +251,17 @@ int play_in_window(Session& session, WindowFrame& frame) {
         session.step(ScriptRunner::frame);
         closed = !frame.pump(false) || closed;
         frame.present();
-        longest = std::max(longest, double(SDL_GetPerformanceCounter() - start) / tick);
+        const double took = double(SDL_GetPerformanceCounter() - start) / tick;
+        longest = std::max(longest, took);
+        slow += took > 1.0 / 60.0 ? 1 : 0;
         ++frames;
     };
     const int status = play_script(session, step, [&] { return closed; });
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    char line[160];
-    std::snprintf(line, sizeof line, "window: %ld frames, longest frame %.1f ms, peak memory %.1f MB", frames,
-                  longest * 1000.0, double(usage.ru_maxrss) / 1024.0);
+    char line[200];
+    std::snprintf(line, sizeof line, "window: %ld frames, longest frame %.1f ms, %ld over 16.7 ms, peak memory %.1f MB",
+                  frames, longest * 1000.0, slow, double(usage.ru_maxrss) / 1024.0);
     platform::log::info(line);
     return status;
 }
