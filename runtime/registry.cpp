@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "formats/invariant.hpp"
+#include "runtime/decimal_number.hpp"
 #include "runtime/log.hpp"
 
 namespace platform {
@@ -49,10 +50,9 @@ std::optional<Arg> parse_arg(ArgKind kind, std::string_view text, GameObject& ro
             if (text.empty()) return Arg{};
             return std::nullopt;
         case ArgKind::integer: {
-            int v = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
-            return Arg{v};
+            const std::optional<int> v = decimal_number(text);
+            if (!v) return std::nullopt;
+            return Arg{*v};
         }
         case ArgKind::number: {
             float v = 0;

@@ -57,7 +57,10 @@ TEST_F(ButtonTest, ClickCallsTheBoundMethodWithItsArgument) {
         const char* method;
         const char* argument;
         const char* call;
-    } cases[] = {{"plain", "", "plain"}, {"number", "42", "number 42"}, {"object", "/button", "object button"}};
+    } cases[] = {{"plain", "", "plain"},
+                 {"number", "42", "number 42"},
+                 {"number", " -7 ", "number -7"},  // read as every scene number is
+                 {"object", "/button", "object button"}};
     for (auto& c : cases) {
         receiver->calls.clear();
         button->method = c.method;
