@@ -18,8 +18,8 @@ declare -gA ESCAPE_DEP_GROUPS=(
   [test]="@build mono-mcs mono-runtime clang libclang-rt-14-dev xvfb xauth xdotool x11-utils"
   # The web build (Emscripten), its local server and the browser that tests it. Some nodejs
   # builds bring npm themselves (and conflict with Debian's npm package).
-  # tools/measure_web_art.sh: the encoders it weighs and a perceptual distance.
-  [measure]="@build webp butteraugli bc"
+  # tools/measure_web_art.sh: the encoders it weighs, a browser and a perceptual distance.
+  [measure]="@build webp butteraugli bc chromium nodejs"
   [web]="emscripten vorbis-tools advancecomp terser chromium nodejs$(command -v npm >/dev/null || echo ' npm')"
 )
 

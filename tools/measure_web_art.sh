@@ -7,9 +7,11 @@
 # screens; the worst screen is printed.
 #
 #   tools/measure_web_art.sh [BUILD_DIR]        default: build (its app/escape and content/)
+# (after `npm ci` in tests/web, whose playwright-core drives chromium for the last way)
 # Ways: the palette PNGs as shipped, the same with pngquant held to quality 80 and 60, WebP
 # lossless of the shipped pictures, WebP lossy (quality 85 and 75) of the SVGs rasterised in full
-# colour.
+# colour, and the SVGs themselves drawn by the browser (tools/rasterise_svg.mjs: chromium here,
+# which has the DejaVu fonts the art's text names; a player's browser may not).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -68,6 +70,8 @@ webp_lossless() { cwebp -quiet -lossless -exact -z 9 "$1" -o "$2"; }
 webp85() { cwebp -quiet -q 85 -m 6 -alpha_q 100 "${1%.png}.full.png" -o "$2"; }
 webp75() { cwebp -quiet -q 75 -m 6 -alpha_q 100 "${1%.png}.full.png" -o "$2"; }
 from_webp() { dwebp -quiet "$1" -o "$2"; }
+svg_as_is() { cp "${1%.png}.svg" "$2"; }
+from_browser() { cp "$ESCAPE_BROWSER_PICTURES/${1#*/svg-in-browser/}" "$2"; }
 
 # The SVGs in full colour, for the lossy ways (the shipped PNGs are already reduced to a palette).
 full=$work/full
@@ -81,3 +85,6 @@ measure palette-q60 "$content" palette60 -
 measure webp-lossless "$content" webp_lossless from_webp
 measure webp-q85 "$full" webp85 from_webp
 measure webp-q75 "$full" webp75 from_webp
+export ESCAPE_BROWSER_PICTURES=$work/browser
+node "$root/tools/rasterise_svg.mjs" "$root/content" "$work/pictures.txt" "$ESCAPE_BROWSER_PICTURES"
+measure svg-in-browser "$root/content" svg_as_is from_browser
