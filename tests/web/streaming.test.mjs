@@ -32,6 +32,9 @@ test('the title takes input before the last pack arrives; a room entered early s
   const context = await newContext(browser);
   try {
     const page = await context.newPage();
+    // The game's error lines (a font or a file missing at the start would be one).
+    const errors = [];
+    page.on('console', (message) => { if (message.text().startsWith('[error]')) errors.push(message.text()); });
     // Every pack from the second room's on is held back until the test lets it through.
     let release;
     const held = new Promise((resolve) => { release = resolve; });
@@ -57,6 +60,7 @@ test('the title takes input before the last pack arrives; a room entered early s
     for (let i = 0; i < 10; i++) await nextFrame(page);
     assert.deepEqual(await middleColour(page), [0, 0, 0], 'the room without its art yet');
     assert.deepEqual(landed, []);
+    assert.deepEqual(errors, [], 'nothing the title and the first room show is missing');
 
     release();
     const deadline = Date.now() + 60_000;
