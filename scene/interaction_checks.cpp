@@ -298,7 +298,8 @@ private:
         bool pages = false;
         for (const auto& page : overlay->children()) {
             const std::optional<int> n = platform::number_of_name(page->name(), Container_Zoom::page_prefix);
-            if (!n || page->child_count() == 0) continue;  // not a page, or an empty one (no hint)
+            // Not a page the game opens (it opens "book" + n, n from 1), or an empty one (no hint).
+            if (!n || *n < 0 || page->child_count() == 0) continue;
             pages = true;
             if (*n >= book_pages)
                 fault(*page, {}, "a book page's zoom number must be below " + std::to_string(book_pages));

@@ -421,6 +421,16 @@ TEST(InteractionChecks, NumbersWithSpacesAroundThemPass) {
     EXPECT_EQ(lines.warnings, std::vector<std::string>{});
 }
 
+// The book opens page "book" + n for zoom n: another spelling is no page, whatever it holds.
+TEST(InteractionChecks, OnlyThePagesTheBookOpensAreChecked) {
+    auto scene = build_checked_scene();
+    GameObject& overlay = *container(*scene).Zoom_Book_mc;
+    for (const char* name : {"book-1", "book01", "book 1", "book30x"}) add(add(overlay, name, false), "hint");
+    const Lines lines = check(*scene);
+    EXPECT_EQ(lines.errors, std::vector<std::string>{});
+    EXPECT_EQ(lines.warnings, std::vector<std::string>{});
+}
+
 class InteractionFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(InteractionFault, IsReportedAsOneLine) {
