@@ -141,10 +141,10 @@ std::vector<HelpRow> flag_rows(bool with_details) {
 }  // namespace
 
 std::string usage() {
-    return "usage: escape [flags]            play in a window\n"
-           "       escape --headless [flags] run without a window (scripted input, virtual clock)\n"
+    return "usage: escape [flags]                play in a window\n"
+           "       escape --headless [flags]     run without a window (scripted input, virtual clock)\n"
            "       escape --script FILE [flags]  play a script in the window, one game step a frame\n"
-           "       escape COMMAND ...        a tool command; escape COMMAND --help tells its own flags\n"
+           "       escape COMMAND ...            a tool command; escape COMMAND --help tells its own flags\n"
            "\n"
            "flags:\n" +
            help_columns(flag_rows(false)) +
