@@ -259,8 +259,8 @@ TEST_F(RenderTest, PlainUiImageAndRawImage) {
     EXPECT_TRUE(near(pixel(img, {400, 25}), black));
 }
 
-// A plain panel is filled rather than drawn as its one white pixel stretched: every pixel of the
-// frame is the one a white picture stretched over the same rectangle gives, at its edges too.
+// A plain panel is drawn without stretching its one white pixel: every pixel of the frame is the
+// one a white picture stretched over the same rectangle gives, at its edges too, opaque or not.
 TEST_F(RenderTest, PlainPanelsGiveThePixelsOfAStretchedWhitePicture) {
     assets.put_image("white 2x2", solid(2, 2, white));
     const struct {
@@ -275,6 +275,12 @@ TEST_F(RenderTest, PlainPanelsGiveThePixelsOfAStretchedWhitePicture) {
         {"the whole screen", {0, 0}, {1600, 720}, {1, 1}, {0.5f, 0.25f, 0, 1}, 1600, 720},
         {"mirrored", {-100.5f, 50}, {60, 40}, {-1, 1}, {1, 0, 1, 1}, 1600, 720},
         {"letterboxed", {120.2f, -33.3f}, {250.5f, 101}, {1, 1}, {0, 1, 1, 1}, 400, 400},
+        {"translucent", {-400, 0}, {100, 100}, {1, 1}, {0, 0, 0, 0.63f}, 1600, 720},
+        {"translucent, tinted, fractional edges", {10.37f, -5.6f}, {33.3f, 17.75f}, {1, 1}, {0.9f, 0.5f, 0.2f, 0.3f}, 1600, 720},
+        {"translucent over the whole screen", {0, 0}, {1600, 720}, {1, 1}, {1, 1, 1, 0.12f}, 1600, 720},
+        {"translucent, spilling off the screen", {780.4f, -300}, {200, 150}, {1, 1}, {0, 0, 0, 0.5f}, 1600, 720},
+        {"translucent, mirrored", {-100.5f, 50}, {60, 40}, {-1, 1}, {1, 0, 1, 0.7f}, 1600, 720},
+        {"translucent, letterboxed", {120.2f, -33.3f}, {250.5f, 101}, {1, 1}, {0, 1, 1, 0.4f}, 400, 400},
     };
     sprite("blue", {0, 0}).size = {1600, 720};
     GameObject& panel = object("panel", {0, 0});

@@ -32,11 +32,11 @@ bool axis_aligned(const Vec2 (&p)[4]) {
     return p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
 }
 
-// A plain panel: one opaque white pixel drawn opaque. Its quads are filled with the item's
-// colour, the pixels its stretched picture would give, without the scratch surface of the
-// quad's size that SDL's software renderer stretches a picture into before each such draw.
-bool opaque_white_pixel(const Image& image, const SDL_Color& color) {
-    return image.width == 1 && image.height == 1 && color.a == 255 &&
+// A plain panel: one opaque white pixel. SDL's software renderer stretches a picture into a
+// scratch surface of the quad's size before each such draw; a panel gets the same pixels
+// without it, filled when drawn opaque, else blended from a white picture of its own size.
+bool white_pixel(const Image& image) {
+    return image.width == 1 && image.height == 1 &&
            std::all_of(image.rgba.begin(), image.rgba.end(), [](uint8_t v) { return v == 255; });
 }
 
@@ -159,6 +159,7 @@ std::unique_ptr<OffscreenRenderer> make_offscreen_renderer(int width, int height
 SdlBackend::~SdlBackend() {
     for (auto& [key, cached] : textures_)
         if (cached.texture) SDL_DestroyTexture(cached.texture);
+    for (auto& [key, cached] : panels_of_size_) SDL_DestroyTexture(cached.texture);
     if (target_) SDL_DestroyTexture(target_);
     if (surface_) {
         SDL_DestroyRenderer(renderer_);
@@ -167,6 +168,11 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::drop_unused_textures() {
+    std::erase_if(panels_of_size_, [this](auto& entry) {
+        if (frame_ - entry.second.last_drawn <= idle_frames) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
     std::erase_if(textures_, [this](auto& entry) {
         if (!entry.second.image.expired() && frame_ - entry.second.last_drawn <= idle_frames) return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
@@ -205,6 +211,56 @@ SDL_Texture* SdlBackend::texture_for(const std::shared_ptr<const Image>& image) 
     return texture;
 }
 
+bool SdlBackend::draw_panel(const DrawItem& item, std::span<const Quad> quads, const Letterbox& box, SDL_Color color) {
+    panels_.clear();
+    for (const Quad& q : quads) {
+        const Vec2 corners[4] = {box.to_output(item.transform.apply({q.left, q.top})),
+                                 box.to_output(item.transform.apply({q.right, q.top})),
+                                 box.to_output(item.transform.apply({q.right, q.bottom})),
+                                 box.to_output(item.transform.apply({q.left, q.bottom}))};
+        if (!axis_aligned(corners)) return false;
+        const auto [x0, x1] = std::minmax(corners[0].x, corners[2].x);
+        const auto [y0, y1] = std::minmax(corners[0].y, corners[2].y);
+        panels_.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (color.a == 255) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+        SDL_RenderFillRectsF(renderer_, panels_.data(), int(panels_.size()));
+        return true;
+    }
+    for (const SDL_FRect& rect : panels_) {
+        // The renderer's own rounding of a copy's size.
+        const int w = int(rect.w), h = int(rect.h);
+        if (w < 1 || h < 1) continue;
+        SDL_Texture* white = white_panel(w, h);
+        if (!white) return false;
+        SDL_SetTextureColorMod(white, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(white, color.a);
+        SDL_RenderCopyF(renderer_, white, nullptr, &rect);
+    }
+    return true;
+}
+
+SDL_Texture* SdlBackend::white_panel(int w, int h) {
+    const uint64_t key = uint64_t(uint32_t(w)) << 32 | uint32_t(h);
+    if (auto it = panels_of_size_.find(key); it != panels_of_size_.end()) {
+        it->second.last_drawn = frame_;
+        return it->second.texture;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    const std::vector<uint32_t> white(size_t(w) * size_t(h), 0xffffffffu);
+    if (!texture || SDL_UpdateTexture(texture, nullptr, white.data(), w * 4) != 0) {
+        log::error("texture of a " + std::to_string(w) + "x" + std::to_string(h) + " panel: " + SDL_GetError());
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    panels_of_size_.emplace(key, Cached{{}, texture, frame_});
+    return texture;
+}
+
 void SdlBackend::draw_into(const DrawList& list, int width, int height) {
     ++frame_;
     game_size_ = list.screen_size();
@@ -229,25 +285,7 @@ void SdlBackend::draw_into(const DrawList& list, int width, int height) {
         };
         const auto quads = list.quads(item);
         const auto fan = list.fan(item);
-        if (fan.empty() && opaque_white_pixel(*item.image, color)) {
-            fills_.clear();
-            for (const Quad& q : quads) {
-                const Vec2 corners[4] = {box.to_output(item.transform.apply({q.left, q.top})),
-                                         box.to_output(item.transform.apply({q.right, q.top})),
-                                         box.to_output(item.transform.apply({q.right, q.bottom})),
-                                         box.to_output(item.transform.apply({q.left, q.bottom}))};
-                if (!axis_aligned(corners)) break;
-                const auto [x0, x1] = std::minmax(corners[0].x, corners[2].x);
-                const auto [y0, y1] = std::minmax(corners[0].y, corners[2].y);
-                fills_.push_back({x0, y0, x1 - x0, y1 - y0});
-            }
-            if (fills_.size() == quads.size()) {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
-                SDL_RenderFillRectsF(renderer_, fills_.data(), int(fills_.size()));
-                continue;
-            }
-        }
+        if (fan.empty() && white_pixel(*item.image) && draw_panel(item, quads, box, color)) continue;
         const auto polygon = [&](std::span<const Vec2> points, const Quad& q) {
             const int base = int(vertices_.size());
             for (Vec2 p : points) vertex(p, q.uv_at(p));

@@ -6,14 +6,15 @@
 // otherwise keep a second copy of their pictures in the driver). Quads go through
 // SDL_RenderGeometry, so rotated, mirrored and foreshortened pictures and radial fills (a
 // triangle fan) take the same road; a large one that is not axis-aligned goes in pieces small
-// enough for the software renderer's integer triangle filler. Plain panels (an opaque white
-// pixel on axis-aligned quads) are filled rectangles.
+// enough for the software renderer's integer triangle filler. Plain panels (a white pixel on
+// axis-aligned quads) are filled rectangles, or white pictures of their size when translucent.
 //
 // The game's screen (1600 x 720) is scaled uniformly into the output and centred, with black
 // bars (see Letterbox).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_FRect;
+struct SDL_Color;
 
 namespace platform {
 
@@ -68,6 +70,10 @@ private:
     void draw_into(const DrawList& list, int width, int height);
     SDL_Texture* texture_for(const std::shared_ptr<const Image>& image);
     void drop_unused_textures();
+    // Draws a plain panel's quads without stretching its pixel; false (nothing drawn) when they
+    // are not all axis-aligned.
+    bool draw_panel(const DrawItem& item, std::span<const Quad> quads, const Letterbox& box, SDL_Color color);
+    SDL_Texture* white_panel(int w, int h);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // software mode only; owned with renderer_
@@ -80,7 +86,8 @@ private:
     // Scratch buffers reused from item to item.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<SDL_FRect> fills_;
+    std::vector<SDL_FRect> panels_;
+    std::unordered_map<uint64_t, Cached> panels_of_size_;  // white pictures by width << 32 | height
 };
 
 }  // namespace platform
