@@ -28,34 +28,6 @@ namespace {
 
 constexpr int flag_count = core::ObjectFlags::size();
 
-// A flag or object number as the game reads it, when it indexes the flag tables.
-std::optional<int> flag_number(std::string_view text) {
-    const std::optional<int> n = platform::decimal_number(text);
-    return n && *n >= 0 && *n < flag_count ? n : std::nullopt;
-}
-
-std::vector<std::string_view> split(std::string_view text) {
-    std::vector<std::string_view> items;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        items.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos) return items;
-        start = comma + 1;
-    }
-}
-
-// Empty when `text` is a removal string ("", "0", or one or two object numbers).
-std::string removal_fault(std::string_view text) {
-    if (text.empty() || text == "0") return {};
-    const auto items = split(text);
-    if (items.size() > 2) return "more than two object numbers";
-    for (std::string_view item : items) {
-        if (!flag_number(item)) return "\"" + std::string(item) + "\" is not an object number";
-    }
-    return {};
-}
-
 const char* type_name(const PuzzleFrame& p) { return p.type_name().data(); }
 
 }  // namespace
@@ -90,8 +62,9 @@ void check_frame_scene(GameObject& root, ValidationReport& report) {
                                           {"iobj_conditions", &p->iobj_conditions}})
             if (std::string fault = scene::condition_fault(*text); !fault.empty())
                 report.error(view.path(), field, fault);
-        if (std::string fault = removal_fault(p->iobj_remove); !fault.empty())
-            report.error(view.path(), "iobj_remove", fault);
+        const scene::RemovalReading removal = scene::read_removal(p->iobj_remove);
+        if (!removal.fault.empty()) report.error(view.path(), "iobj_remove", removal.fault);
+        if (!removal.warning.empty()) report.warning(view.path(), "iobj_remove", removal.warning);
         if (p->saw_another_hint < 0 || p->saw_another_hint >= flag_count)
             report.error(view.path(), "saw_another_hint", "outside 0 to " + std::to_string(flag_count - 1));
     }

@@ -193,18 +193,10 @@ private:
     }
 
     void removal(const GameObject& object, std::string_view field, std::string_view text) {
-        if (text.empty() || text == "0") return;
-        const std::vector<std::string> items = comma_items(text);
-        for (size_t i = 0; i < std::min<size_t>(2, items.size()); ++i) {
-            const std::optional<int> n = platform::decimal_number(items[i]);
-            if (!n || !is_numbered(*n)) {
-                fault(object, field, in_quotes(text) + ": " + in_quotes(items[i]) + " is not an inventory object number (" +
-                                         numbered_range() + ")");
-                return;
-            }
-            use_object(*n, object, field);
-        }
-        if (items.size() > 2) warn(object, field, in_quotes(text) + ": only the first two objects are removed");
+        const RemovalReading removal = read_removal(text);
+        for (int n : removal.objects) use_object(n, object, field);
+        if (!removal.fault.empty()) fault(object, field, removal.fault);
+        if (!removal.warning.empty()) warn(object, field, removal.warning);
     }
 
     // ---- zoom hotspots ---------------------------------------------------------------------------
@@ -558,6 +550,23 @@ private:
 };
 
 }  // namespace
+
+RemovalReading read_removal(std::string_view text) {
+    RemovalReading out;
+    if (text.empty() || text == "0") return out;
+    const std::vector<std::string> items = comma_items(text);
+    for (size_t i = 0; i < std::min<size_t>(2, items.size()); ++i) {
+        const std::optional<int> n = platform::decimal_number(items[i]);
+        if (!n || !is_numbered(*n)) {
+            out.fault = in_quotes(text) + ": " + in_quotes(items[i]) + " is not an inventory object number (" +
+                        numbered_range() + ")";
+            return out;
+        }
+        out.objects.push_back(*n);
+    }
+    if (items.size() > 2) out.warning = in_quotes(text) + ": only the first two objects are removed";
+    return out;
+}
 
 std::string condition_fault(std::string_view text) {
     if (text.empty() || text == "0") return {};

@@ -13,8 +13,18 @@ namespace scene {
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 void check_interaction_scene(platform::GameObject& root, platform::ValidationReport& report);
+
+// A removal string as the game reads it ("" or "0" for none, else one or two inventory object
+// numbers separated by a comma, later items ignored).
+struct RemovalReading {
+    std::vector<int> objects;  // the numbers read, up to the first that is not one
+    std::string fault;         // why the game removes nothing, or ""
+    std::string warning;       // what it ignores, or ""
+};
+RemovalReading read_removal(std::string_view text);
 
 // Empty when `text` is a condition string ("", "0", or terms obj/seen/code/door + a flag number
 // with nothing else in them); else what is wrong with it. Every check of a condition reads it so.

@@ -98,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "need_conditions: term \"seen 4\" is not obj, seen, code or door followed by a number"},
         CheckCase{"ConditionBeyondTheTables", [](GameObject&, NumberLock& l) { l.need_conditions = "seen315"; },
                   "need_conditions: term \"seen315\" is outside the flag tables (0 to 314)"},
-        CheckCase{"BadRemoval", [](GameObject&, NumberLock& l) { l.iobj_remove = "3,4,5"; }, "iobj_remove"},
+        CheckCase{"BadRemoval", [](GameObject&, NumberLock& l) { l.iobj_remove = "3,x"; },
+                  "iobj_remove: \"3,x\": \"x\" is not an inventory object number (1 to 314)"},
+        // Read as every removal is: object 0 is none of the inventory's.
+        CheckCase{"RemovalOfObjectZero", [](GameObject&, NumberLock& l) { l.iobj_remove = "0,4"; }, "iobj_remove"},
         CheckCase{"SecondHintOutOfRange", [](GameObject&, NumberLock& l) { l.saw_another_hint = 315; }, "saw_another_hint"},
         CheckCase{"NoSkipButton",
                   [](GameObject& root, NumberLock&) { root.find(skip_path)->set_name("skip_old"); },
@@ -107,6 +110,19 @@ INSTANTIATE_TEST_SUITE_P(
                   [](GameObject&, NumberLock& l) { l.game_object().set_name("panel6"); },
                   "zoom view"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The game removes the first two objects and ignores the rest: a warning, not a fault.
+TEST(PuzzleChecks, ARemovalOfThreeObjectsIsWarned) {
+    const CheckCase three{"ThreeObjects", [](GameObject&, NumberLock& l) { l.iobj_remove = "3,4,5"; }, ""};
+    auto root = checked_scene(three);
+    platform::ValidationReport report;
+    puzzles::check_frame_scene(*root, report);
+    EXPECT_EQ(report.errors, std::vector<std::string>{});
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_NE(report.warnings.front().find("iobj_remove: \"3,4,5\": only the first two objects are removed"),
+              std::string::npos)
+        << report.warnings.front();
+}
 
 TEST(PuzzleChecksScope, SceneWithoutAGameManagerPassesUntouched) {
     auto root = std::make_shared<GameObject>("root");
