@@ -165,7 +165,7 @@ void NumberLock::press_order(GameObject& button) {
                 .append(tw.fade(*sprite, 0, blink_seconds));
         }
     show_pressed(button, true);
-    val_get_arr.push_back(button.name().substr(1));
+    val_get_arr.push_back(button.name().substr(piece_prefix.size()));
 }
 
 void NumberLock::press_dial(GameObject& button) {
