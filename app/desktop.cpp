@@ -94,20 +94,39 @@ bool gl_in_software(SDL_Renderer* renderer) {
 
 // Whether SDL's accelerated renderer would be OpenGL in software. SDL's software renderer then
 // draws the same frames for less: no GL driver in memory (it stays once loaded, about 65 MB),
-// no second copy of every picture in it, no texture uploads. Asked in a child process before
-// SDL starts here, so the driver never loads into the game's; a renderer named in
-// SDL_RENDER_DRIVER is taken as named.
-bool accelerated_is_gl_in_software() {
-    if (const char* named = SDL_getenv("SDL_RENDER_DRIVER"); named && *named) return false;
-    const pid_t child = fork();
-    if (child == 0) {
+// no second copy of every picture in it, no texture uploads. Asked in a child process started
+// before SDL starts here, so the driver never loads into the game's, and answering while the
+// game loads; a renderer named in SDL_RENDER_DRIVER is taken as named.
+class GlProbe {
+public:
+    GlProbe() {
+        if (const char* named = SDL_getenv("SDL_RENDER_DRIVER"); named && *named) return;
+        child_ = fork();
+        if (child_ != 0) return;
+        // Mesa's llvmpipe then starts no drawing threads of its own just to answer.
+        setenv("LP_NUM_THREADS", "0", 1);
         SDL_Window* window = SDL_Init(SDL_INIT_VIDEO) == 0 ? SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN) : nullptr;
         SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         _exit(renderer && gl_in_software(renderer) ? 0 : 1);
     }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+    ~GlProbe() { answer(); }
+    GlProbe(const GlProbe&) = delete;
+    GlProbe& operator=(const GlProbe&) = delete;
+
+    // Whether the accelerated renderer is OpenGL in software; waits for the child once.
+    bool answer() {
+        if (child_ > 0) {
+            int status = 0;
+            software_ = waitpid(child_, &status, 0) == child_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            child_ = -1;
+        }
+        return software_;
+    }
+
+private:
+    pid_t child_ = -1;
+    bool software_ = false;
+};
 
 bool has_vsync(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
@@ -269,9 +288,7 @@ int play_in_window(Session& session, WindowFrame& frame) {
 }  // namespace
 
 int run_desktop(const Options& options) {
-    const bool software = accelerated_is_gl_in_software();
-    // The window's surface then goes to the display as it is, not through a GL texture.
-    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    GlProbe probe;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::cerr << "escape: cannot open a window (" << SDL_GetError() << "); try --headless\n";
         return 1;
@@ -284,16 +301,11 @@ int run_desktop(const Options& options) {
                                     options.screen_height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-        // A script is not held to the display's rate.
-        if (w.window && !software)
-            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | (scripted ? 0 : SDL_RENDERER_PRESENTVSYNC));
-        if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-        if (!w.renderer) {
+        if (!w.window) {
             std::cerr << "escape: cannot open a window (" << SDL_GetError() << "); try --headless\n";
             SDL_Quit();
             return 1;
         }
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
         // A script's links are recorded rather than opened, and its output matches a headless run.
         std::unique_ptr<platform::UrlOpener> opener;
@@ -332,11 +344,24 @@ int run_desktop(const Options& options) {
             const std::string title = session.world().services().settings->get_string("game_title", default_title);
             SDL_SetWindowTitle(w.window, title.empty() ? default_title : title.c_str());
             platform::set_window_icon(w.window, options.content / "icon.png");
-            WindowFrame frame(w, session, options.fullscreen);
-            if (scripted)
-                status = play_in_window(session, frame);
-            else
-                play(session, frame, has_vsync(w.renderer));
+            const bool software = probe.answer();
+            // The window's surface then goes to the display as it is, not through a GL texture.
+            if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            // A script is not held to the display's rate.
+            if (!software)
+                w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | (scripted ? 0 : SDL_RENDERER_PRESENTVSYNC));
+            if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+            if (!w.renderer) {
+                std::cerr << "escape: cannot open a window (" << SDL_GetError() << "); try --headless\n";
+                status = 1;
+            } else {
+                SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+                WindowFrame frame(w, session, options.fullscreen);
+                if (scripted)
+                    status = play_in_window(session, frame);
+                else
+                    play(session, frame, has_vsync(w.renderer));
+            }
         }
     }
     SDL_Quit();
