@@ -11,6 +11,8 @@ class ParticleEmitter;
 
 namespace core {
 
+class Global;
+
 class SharedVisuals {
 public:
     virtual ~SharedVisuals() = default;
@@ -21,5 +23,9 @@ public:
     virtual void set_cursor(int index) = 0;
     virtual std::size_t cursor_count() const = 0;
 };
+
+// Shows cursor picture `index` of the visuals the manager's `Custom_Script` names; logs when the
+// scene has none there.
+void show_cursor(const Global& global, int index);
 
 }  // namespace core

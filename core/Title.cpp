@@ -50,15 +50,7 @@ void Title::release_title_art() {
     if (const platform::SpriteHandle art = app->load_sprite(title_art)) app->unload_sprite(art);
 }
 
-void Title::set_cursor() {
-    GameObject* holder = global->Custom_Script.get();
-    SharedVisuals* cursors = holder ? holder->get<SharedVisuals>() : nullptr;
-    if (!cursors) {
-        platform::log::error("Global.Custom_Script: no Custom_Script for the cursor");
-        return;
-    }
-    cursors->set_cursor(0);
-}
+void Title::set_cursor() { show_cursor(*global, 0); }
 
 void Title::play_fun() {
     if (!global) return;

@@ -8,7 +8,7 @@
 #include "runtime/registry_json.hpp"
 #include "scene/Area_Show.hpp"
 #include "scene/scene_paths.hpp"
-#include "runtime/decimal_number.hpp"
+#include "scene/zoom_views.hpp"
 
 namespace scene {
 
@@ -65,20 +65,8 @@ void Bg_Enter::on_started() {
 // One save per clue, as each is marked.
 void Bg_Enter::mark_seen() {
     if (seen_true.empty()) return;
-    std::string_view rest = seen_true;
-    while (true) {
-        const size_t comma = rest.find(',');
-        const std::string_view item = rest.substr(0, comma);
-        if (const std::optional<int> index = platform::decimal_number(item)) {
-            Global::seen_arr.set(*index, true);
-            global->SaveGame();
-        } else {
-            platform::log::error(game_object().path() + ": Bg_Enter.seen_true: \"" + std::string(item) +
-                                 "\" is not a seen_arr index");
-        }
-        if (comma == std::string_view::npos) return;
-        rest.remove_prefix(comma + 1);
-    }
+    for (const std::string& item : comma_items(seen_true))
+        if (scene::mark_seen(item, game_object(), "Bg_Enter.seen_true")) global->SaveGame();
 }
 
 void Bg_Enter::Area_viewer_fun() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/Global.hpp"
+#include "core/SharedVisuals.hpp"
 #include "core/scene_paths.hpp"
 #include "runtime/animation.hpp"
 #include "runtime/collider.hpp"
@@ -96,11 +97,11 @@ void Zoom_Touch::on_created() {
 }
 
 void Zoom_Touch::on_pointer_enter() {
-    if (Global* g = manager()) show_cursor(*g, zoom_cursor);
+    if (Global* g = manager()) core::show_cursor(*g, zoom_cursor);
 }
 
 void Zoom_Touch::on_pointer_exit() {
-    if (Global* g = manager()) show_cursor(*g, normal_cursor);
+    if (Global* g = manager()) core::show_cursor(*g, normal_cursor);
 }
 
 void Zoom_Touch::on_pointer_down() {
@@ -138,7 +139,7 @@ void Zoom_Touch::open_view() {
     current_zoom_mc = this;
     platform::log::trace("zoom open " + std::to_string(zoom_num));
 
-    show_cursor(g, normal_cursor);
+    core::show_cursor(g, normal_cursor);
     hide_room(g);
     GameObject* bg = container_part(g, core::views::backdrop);
     core::set_active(bg, true);

@@ -3,7 +3,6 @@
 #include "core/Global.hpp"
 #include "core/scene_paths.hpp"
 #include "runtime/log.hpp"
-#include "scene/Custom_Script.hpp"
 #include "scene/scene_paths.hpp"
 #include "runtime/decimal_number.hpp"
 
@@ -56,16 +55,6 @@ bool mark_seen(std::string_view item, const GameObject& owner, std::string_view 
     }
     Global::seen_arr.set(*index, true);
     return true;
-}
-
-void show_cursor(const Global& global, int index) {
-    GameObject* holder = global.Custom_Script.get();
-    Custom_Script* cursors = holder ? holder->get<Custom_Script>() : nullptr;
-    if (!cursors) {
-        platform::log::error("Global.Custom_Script: no Custom_Script for the cursor");
-        return;
-    }
-    cursors->set_cursor(index);
 }
 
 }  // namespace scene

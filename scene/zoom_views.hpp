@@ -32,7 +32,5 @@ std::vector<std::string> comma_items(std::string_view text);
 // Sets seen_arr at `item` read as a decimal index; false, with the fault logged against `owner`'s
 // `field`, when it is not one.
 bool mark_seen(std::string_view item, const platform::GameObject& owner, std::string_view field);
-// Shows cursor picture `index` of the scene's shared cursors (Global.Custom_Script).
-void show_cursor(const core::Global& global, int index);
 
 }  // namespace scene
