@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 #include "formats/invariant.hpp"
 #include "runtime/decimal_number.hpp"
@@ -136,8 +137,10 @@ std::vector<const TypeInfo*> Registry::all() const {
 }
 
 void Registry::reset_class_state() const {
+    // Every puzzle type carries its frame's reset: each reset runs once.
+    std::unordered_set<void (*)()> done;
     for (auto& [type, info] : by_type_)
-        if (info->reset_class_state) info->reset_class_state();
+        if (info->reset_class_state && done.insert(info->reset_class_state).second) info->reset_class_state();
 }
 
 Registry& registry() {

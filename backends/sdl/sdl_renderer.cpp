@@ -229,15 +229,23 @@ bool SdlBackend::draw_panel(const DrawItem& item, std::span<const Quad> quads, c
         SDL_RenderFillRectsF(renderer_, panels_.data(), int(panels_.size()));
         return true;
     }
+    // Every quad's picture first: a panel that cannot have one falls back to the stretched
+    // pixel whole, with none of its quads blended twice.
+    panel_textures_.clear();
     for (const SDL_FRect& rect : panels_) {
         // The renderer's own rounding of a copy's size.
         const int w = int(rect.w), h = int(rect.h);
-        if (w < 1 || h < 1) continue;
-        SDL_Texture* white = white_panel(w, h);
-        if (!white) return false;
+        const bool empty = w < 1 || h < 1;
+        SDL_Texture* white = empty ? nullptr : white_panel(w, h);
+        if (!empty && !white) return false;
+        panel_textures_.push_back(white);
+    }
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        SDL_Texture* white = panel_textures_[i];
+        if (!white) continue;  // under a pixel wide or high: nothing to draw
         SDL_SetTextureColorMod(white, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(white, color.a);
-        SDL_RenderCopyF(renderer_, white, nullptr, &rect);
+        SDL_RenderCopyF(renderer_, white, nullptr, &panels_[i]);
     }
     return true;
 }

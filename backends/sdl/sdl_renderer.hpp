@@ -87,6 +87,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_FRect> panels_;
+    std::vector<SDL_Texture*> panel_textures_;  // each panel quad's white picture, null when empty
     std::unordered_map<uint64_t, Cached> panels_of_size_;  // white pictures by width << 32 | height
 };
 
